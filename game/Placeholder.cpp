@@ -1,0 +1,1 @@
+// The game library; its code lands folder by folder.
