@@ -1,0 +1,166 @@
+// FindPath on a 100 x 100 waypoint grid, next to Boost.Graph's astar_search on the same graph.
+#include "game/Scripts/Core/PathSearch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/astar_search.hpp>
+
+namespace {
+
+constexpr int Side = 100;
+
+// A grid of unit-spaced waypoints with four walls that leave one gap each, so a corner-to-corner
+// search winds through most of the grid.
+struct Grid {
+    std::vector<glm::vec3> Positions;
+    std::vector<std::vector<int>> Edges;
+    int Start = 0;
+    int Goal = Side * Side - 1;
+
+    static int Index(int x, int z) { return z * Side + x; }
+
+    static bool IsWall(int x, int z) {
+        for (int wall = 1; wall <= 4; ++wall) {
+            const int column = wall * Side / 5;
+            const bool gapAtTop = wall % 2 == 1;
+            if (x == column && (gapAtTop ? z < Side - 2 : z > 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Grid() {
+        Positions.resize(Side * Side);
+        Edges.resize(Side * Side);
+        for (int z = 0; z < Side; ++z) {
+            for (int x = 0; x < Side; ++x) {
+                Positions[Index(x, z)] = {static_cast<float>(x), 0.0f, static_cast<float>(z)};
+                if (IsWall(x, z)) {
+                    continue;
+                }
+                const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& step : steps) {
+                    const int nx = x + step[0];
+                    const int nz = z + step[1];
+                    if (nx >= 0 && nx < Side && nz >= 0 && nz < Side && !IsWall(nx, nz)) {
+                        Edges[Index(x, z)].push_back(Index(nx, nz));
+                    }
+                }
+            }
+        }
+    }
+};
+
+const Grid& TheGrid() {
+    static const Grid grid;
+    return grid;
+}
+
+std::optional<std::vector<int>> FindWithPathSearch(const Grid& grid) {
+    return PathSearch<int>::FindPath(
+        grid.Start, grid.Goal, [&](int n) { return grid.Positions[n]; },
+        [&](int n) -> const std::vector<int>& { return grid.Edges[n]; });
+}
+
+using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                         boost::property<boost::edge_weight_t, float>>;
+using Vertex = boost::graph_traits<BoostGraph>::vertex_descriptor;
+
+BoostGraph MakeBoostGraph(const Grid& grid) {
+    BoostGraph graph(grid.Positions.size());
+    for (size_t from = 0; from < grid.Edges.size(); ++from) {
+        for (int to : grid.Edges[from]) {
+            const float weight = PathSearch<int>::Distance(grid.Positions[from], grid.Positions[to]);
+            boost::add_edge(from, static_cast<size_t>(to), weight, graph);
+        }
+    }
+    return graph;
+}
+
+struct StraightLine : boost::astar_heuristic<BoostGraph, float> {
+    const Grid* Source;
+    explicit StraightLine(const Grid& grid) : Source(&grid) {}
+    float operator()(Vertex v) const {
+        return PathSearch<int>::Distance(Source->Positions[v], Source->Positions[Source->Goal]);
+    }
+};
+
+struct GoalReached {};
+
+struct StopAtGoal : boost::default_astar_visitor {
+    Vertex Goal;
+    explicit StopAtGoal(Vertex goal) : Goal(goal) {}
+    void examine_vertex(Vertex v, const BoostGraph&) const {
+        if (v == Goal) {
+            throw GoalReached{};
+        }
+    }
+};
+
+// The path length boost finds, in vertices; 0 when the goal was not reached.
+size_t FindWithBoost(const BoostGraph& graph, const Grid& grid, std::vector<Vertex>& predecessors,
+                     std::vector<float>& distances) {
+    try {
+        boost::astar_search(graph, static_cast<Vertex>(grid.Start), StraightLine(grid),
+                            boost::predecessor_map(predecessors.data())
+                                .distance_map(distances.data())
+                                .visitor(StopAtGoal(static_cast<Vertex>(grid.Goal))));
+    } catch (const GoalReached&) {
+        size_t count = 1;
+        for (Vertex v = static_cast<Vertex>(grid.Goal); v != static_cast<Vertex>(grid.Start);
+             v = predecessors[v]) {
+            ++count;
+        }
+        return count;
+    }
+    return 0;
+}
+
+void BM_FindPath(benchmark::State& state) {
+    const Grid& grid = TheGrid();
+    size_t length = 0;
+    for (auto _ : state) {
+        auto path = FindWithPathSearch(grid);
+        length = path ? path->size() : 0;
+        benchmark::DoNotOptimize(path);
+    }
+    state.counters["path_nodes"] = static_cast<double>(length);
+}
+BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+
+void BM_BoostAstarSearch(benchmark::State& state) {
+    const Grid& grid = TheGrid();
+    const BoostGraph graph = MakeBoostGraph(grid);
+    std::vector<Vertex> predecessors(grid.Positions.size());
+    std::vector<float> distances(grid.Positions.size());
+    size_t length = 0;
+    for (auto _ : state) {
+        length = FindWithBoost(graph, grid, predecessors, distances);
+        benchmark::DoNotOptimize(distances.data());
+    }
+    state.counters["path_nodes"] = static_cast<double>(length);
+}
+BENCHMARK(BM_BoostAstarSearch)->Unit(benchmark::kMicrosecond);
+
+// Both searches must agree on the length of the shortest path before anything is timed.
+const bool Checked = [] {
+    const Grid& grid = TheGrid();
+    const BoostGraph graph = MakeBoostGraph(grid);
+    std::vector<Vertex> predecessors(grid.Positions.size());
+    std::vector<float> distances(grid.Positions.size());
+    const auto ours = FindWithPathSearch(grid);
+    const size_t theirs = FindWithBoost(graph, grid, predecessors, distances);
+    if (!ours || ours->size() != theirs) {
+        std::fprintf(stderr, "bench_graph: the two searches disagree (%zu vs %zu nodes)\n",
+                     ours ? ours->size() : 0, theirs);
+        std::abort();
+    }
+    return true;
+}();
+
+} // namespace

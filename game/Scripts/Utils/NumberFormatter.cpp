@@ -1,0 +1,125 @@
+#include "game/Scripts/Utils/NumberFormatter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Scale {
+    const char* Suffix;
+    double Divisor;
+};
+
+// The thresholds are tested on the number's 32-bit float image: the two largest in double (1e12
+// and 1e15 are not floats), the others in float. So 999999967 (image 999999936) stays "M" while
+// 999999968 (image exactly 1e9) is "B".
+Scale PickScale(int64_t number) {
+    const float magnitude = std::fabs(static_cast<float>(number));
+    if (static_cast<double>(magnitude) >= 1e15) {
+        return {"Q", 1e15};
+    }
+    if (static_cast<double>(magnitude) >= 1e12) {
+        return {"T", 1e12};
+    }
+    if (magnitude >= 1e9f) {
+        return {"B", 1e9};
+    }
+    if (magnitude >= 1e6f) {
+        return {"M", 1e6};
+    }
+    if (magnitude >= 1000.0f) {
+        return {"K", 1000.0};
+    }
+    return {"", 1.0};
+}
+
+// A double's exact decimal expansion has at most 53 - exponent fractional digits.
+int ExactFractionDigits(double value) {
+    if (value == 0.0) {
+        return 0;
+    }
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    return std::max(0, 53 - exponent);
+}
+
+// The process's number culture is invariant (a point).
+char CultureDecimalSeparator() {
+    return '.';
+}
+
+} // namespace
+
+// Rounding: the exact binary value of number / divisor is rounded to `decimals` digits, halves away
+// from zero. Exact midpoints therefore go up in magnitude (1250 -> "1.3K", 1750 -> "1.8K",
+// -1250 -> "-1.3K"), while 1150 and 1650, whose quotients are stored just below 1.15 and 1.65,
+// go down ("1.1K", "1.6K"). A rounded value never moves to the next suffix (999999 -> "1000K").
+std::string NumberFormatter::ToShortString(int64_t number, int32_t decimals) {
+    // Every caller asks for one decimal; the clamp only keeps odd requests bounded.
+    const int digits = std::clamp(decimals, 0, 99);
+    const Scale scale = PickScale(number);
+    const double value = static_cast<double>(number) / scale.Divisor;
+
+    // Print the magnitude exactly (the precision covers every binary fraction digit, so printf
+    // does no rounding of its own), then round by hand.
+    const double magnitude = std::fabs(value);
+    const int precision = std::max(digits + 1, ExactFractionDigits(magnitude));
+    std::array<char, 1400> exact{};
+    const int length = std::snprintf(exact.data(), exact.size(), "%.*f", precision, magnitude);
+    if (length <= 0 || static_cast<size_t>(length) >= exact.size()) {
+        return scale.Suffix;
+    }
+    const char* point = std::strchr(exact.data(), '.');
+    const size_t integerDigits = static_cast<size_t>(point - exact.data());
+
+    // Integer digits followed by the kept fraction digits, with one spare leading digit for a carry.
+    std::array<char, 1400> kept{};
+    size_t count = 0;
+    kept[count++] = '0';
+    for (size_t i = 0; i < integerDigits; ++i) {
+        kept[count++] = exact[i];
+    }
+    for (int i = 0; i < digits; ++i) {
+        kept[count++] = point[1 + i];
+    }
+    if (point[1 + digits] >= '5') {
+        size_t i = count;
+        while (i > 0) {
+            --i;
+            if (kept[i] == '9') {
+                kept[i] = '0';
+            } else {
+                ++kept[i];
+                break;
+            }
+        }
+    }
+
+    std::string text;
+    text.reserve(count + 8);
+    if (value < 0.0) {
+        text.push_back('-');
+    }
+    const size_t keptInteger = integerDigits + 1;
+    size_t first = 0;
+    while (first + 1 < keptInteger && kept[first] == '0') {
+        ++first;
+    }
+    text.append(kept.data() + first, keptInteger - first);
+    if (digits > 0) {
+        text.push_back(CultureDecimalSeparator());
+        text.append(kept.data() + keptInteger, static_cast<size_t>(digits));
+        // Zeros are trimmed only behind a separator: "1000" with no decimals stays "1000".
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.' || text.back() == ',') {
+            text.pop_back();
+        }
+    }
+    text.append(scale.Suffix);
+    return text;
+}
