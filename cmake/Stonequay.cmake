@@ -15,6 +15,11 @@ endif()
 if(STONEQUAY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 cannot emit its function-type check for inline and template coroutines
+    # ("Cannot represent a difference across sections"); the rest of UBSan stays on.
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # stonequay_module(NAME DEPS...): a static library of every .cpp in the calling folder

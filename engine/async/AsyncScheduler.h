@@ -1,0 +1,90 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Cancellation.h"
+#include "engine/core/FrameSystem.h"
+
+namespace engine::async {
+
+namespace detail {
+
+enum class WaitKind : uint8_t { Frame, ScaledDelay, UnscaledDelay, Condition, External };
+enum class WaitOutcome : uint8_t { Pending, Done, Canceled, Failed };
+
+// How a wait ended; lives in the awaiter, inside the suspended coroutine's frame.
+struct WaitResult {
+    WaitOutcome Outcome = WaitOutcome::Pending;
+    std::exception_ptr Error;
+};
+
+struct WaiterId {
+    uint32_t Index = 0;
+    uint32_t Generation = 0;
+};
+
+} // namespace detail
+
+// Resumes the waiting tasks once per frame, in the async pass of the per-frame phase. A wait
+// registered during frame N (before the pass, from a component's update, or from a task resumed
+// by the pass itself) is looked at first in frame N+1. Waits of a scene's tasks are cancelled
+// before that scene is torn down, so no task resumes on its freed objects.
+class AsyncScheduler final : public FrameSystem {
+public:
+    // The process-wide scheduler, registered with FrameSystems on first use.
+    static AsyncScheduler& Instance();
+
+    void OnAsyncPass() override;
+    // Resumes every task of that scene that waits here with OperationCanceledException, at once;
+    // later waits of that scene's tasks fail at once. Scene handles are never reused.
+    void OnSceneUnloading(int64_t sceneHandle) override;
+
+    // Waits registered and not yet ended.
+    size_t WaitingCount() const { return _liveCount; }
+    bool IsSceneUnloaded(int64_t sceneHandle) const;
+
+    // Used by the awaitables. The result is written before the coroutine is resumed.
+    struct Request {
+        detail::WaitKind Kind = detail::WaitKind::Frame;
+        double Seconds = 0.0;
+        std::function<bool()> Condition;
+        CancellationToken Token;
+        int64_t Scene = 0;
+    };
+    detail::WaiterId Add(Request&& request, std::coroutine_handle<> coroutine, detail::WaitResult* result);
+    // Ends a wait and resumes its coroutine now; false when the wait had already ended.
+    bool Complete(detail::WaiterId id, detail::WaitOutcome outcome, std::exception_ptr error = {});
+
+private:
+    AsyncScheduler() = default;
+
+    struct Waiter {
+        std::coroutine_handle<> Coroutine;
+        detail::WaitResult* Result = nullptr;
+        std::function<bool()> Condition;
+        CancellationToken Token;
+        double Remaining = 0.0;
+        int64_t StartFrame = 0;
+        int64_t Scene = 0;
+        uint32_t Generation = 0;
+        detail::WaitKind Kind = detail::WaitKind::Frame;
+    };
+
+    Waiter* Find(detail::WaiterId id);
+    void Compact();
+    void Step(detail::WaiterId id, int64_t frame, float delta, float unscaledDelta);
+
+    std::vector<Waiter> _slots;
+    std::vector<uint32_t> _freeSlots;
+    // Live and ended waits in registration order; ended ones are dropped by Compact.
+    std::vector<detail::WaiterId> _order;
+    std::vector<int64_t> _unloadedScenes;
+    size_t _liveCount = 0;
+    bool _inPass = false;
+};
+
+} // namespace engine::async
