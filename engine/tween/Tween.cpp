@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -62,14 +63,21 @@ void Tween::Advance(float scaledDelta, float unscaledDelta) {
         return;
     }
     _position += delta;
-    while (_position >= _duration) {
-        if (_loops != InfiniteLoops && _loopIndex + 1 >= _loops) {
+    if (_position >= _duration) {
+        // Whole loops passed in this step, counted at once so a long frame costs no more than a
+        // short one.
+        double passed = std::floor(static_cast<double>(_position) / _duration);
+        if (_loops != InfiniteLoops && static_cast<double>(_loopIndex) + passed >= _loops) {
             _loopIndex = _loops;
             Finish(true);
             return;
         }
-        _position -= _duration;
-        ++_loopIndex;
+        double next = static_cast<double>(_loopIndex) + passed;
+        if (_loops == InfiniteLoops) {
+            next = std::fmod(next, 1073741824.0); // an even modulus keeps the yoyo's direction
+        }
+        _loopIndex = static_cast<int32_t>(next);
+        _position = static_cast<float>(std::fmod(static_cast<double>(_position), _duration));
     }
     Sample(_position / _duration);
     if (_onUpdate && !_ended) {

@@ -142,6 +142,18 @@ TEST_F(TweenTest, LongFramesCarryOverIntoTheNextLoop) {
     Frame(2.25); // two whole loops and a quarter
     EXPECT_NEAR(value, 0.25f, 1e-5f);
     EXPECT_EQ(handle.Get()->CompletedLoops(), 2);
+
+    float yoyo = 0.0f;
+    To(0.0f, 1.0f, 1.0f, [&](float v) { yoyo = v; })
+        .SetEase(Ease::Linear)
+        .SetLoops(Tween::InfiniteLoops, LoopType::Yoyo);
+    Frame(3.25); // a quarter into the fourth run, which runs backwards
+    EXPECT_NEAR(yoyo, 0.75f, 1e-5f);
+
+    int steps = 0;
+    To(0.0f, 1.0f, 1e-6f, [&](float) { ++steps; }).SetLoops(Tween::InfiniteLoops, LoopType::Restart);
+    Frame(1000.0); // a billion loops in one step cost one step
+    EXPECT_EQ(steps, 1);
 }
 
 TEST_F(TweenTest, KillStopsWhereItStandsWithoutCompleting) {
