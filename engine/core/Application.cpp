@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/SceneManager.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -30,6 +32,15 @@ const std::filesystem::path& Application::PersistentDataPath() {
     return *path;
 }
 
-void Application::SetPersistentDataPath(const std::filesystem::path& path) { DataPath() = path; }
+void Application::SendFocus(bool hasFocus) {
+    if (SceneManager::HasActiveScene()) {
+        SceneManager::GetActiveScene().SendFocus(hasFocus);
+    }
+    FocusChanged.Invoke(hasFocus);
+}
+
+void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+    DataPath() = path;
+}
 
 } // namespace engine

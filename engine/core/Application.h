@@ -19,7 +19,8 @@ public:
 
     // Raised with false when the application loses focus and true when it gains it.
     static inline Event<bool> FocusChanged;
-    static void SendFocus(bool hasFocus) { FocusChanged.Invoke(hasFocus); }
+    // Tells every active component of the open scene (OnApplicationFocus), then FocusChanged.
+    static void SendFocus(bool hasFocus);
 
     static void Quit() { _quitRequested = true; }
     static bool QuitRequested() { return _quitRequested; }

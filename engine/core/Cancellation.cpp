@@ -45,8 +45,8 @@ void CancellationTokenSource::Cancel() {
     }
 }
 
-std::unique_ptr<CancellationTokenSource> CancellationTokenSource::CreateLinked(const CancellationToken& first,
-                                                                               const CancellationToken& second) {
+std::unique_ptr<CancellationTokenSource>
+CancellationTokenSource::CreateLinked(const CancellationToken& first, const CancellationToken& second) {
     auto linked = std::make_unique<CancellationTokenSource>();
     std::weak_ptr<detail::CancellationState> weak = linked->_state;
     auto cancelLinked = [weak] {

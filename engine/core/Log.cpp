@@ -58,19 +58,35 @@ bool CapturingLogSink::Contains(LogLevel level, std::string_view text) const {
     return false;
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Log, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Exception(const std::exception& error) { Write(LogLevel::Exception, error.what()); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Log, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::Exception(const std::exception& error) {
+    Write(LogLevel::Exception, error.what());
+}
 
-void Log::SetSink(LogSink* sink) { currentSink = sink; }
-LogSink& Log::Sink() { return currentSink ? *currentSink : DefaultSink(); }
+void Log::SetSink(LogSink* sink) {
+    currentSink = sink;
+}
+LogSink& Log::Sink() {
+    return currentSink ? *currentSink : DefaultSink();
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     Sink().Write(LogEntry{level, std::string(message)});
 }
 
-ScopedLogCapture::ScopedLogCapture() : _previous(currentSink) { Log::SetSink(&_sink); }
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(_previous); }
+ScopedLogCapture::ScopedLogCapture() : _previous(currentSink) {
+    Log::SetSink(&_sink);
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(_previous);
+}
 
 } // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+// Position, rotation and scale of a GameObject, and its place in the hierarchy. Every object has
+// exactly one, created with it (reach it with gameObject.transform() or component.transform()); it
+// cannot be added or destroyed on its own. Children are kept in order.
+class Transform final : public Component {
+public:
+    static constexpr bool DisallowMultiple = true;
+
+    Transform() = default;
+    Transform(const Transform& other);
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+
+    // World space.
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    // World scale, ignoring any skew from rotated non-uniform parents.
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    // World directions of the local axes.
+    Vector3 Right() const;
+    Vector3 Up() const;
+    Vector3 Forward() const;
+
+    Transform* Parent() const { return _parent; }
+    Transform& Root();
+    // worldPositionStays keeps the world position, rotation and scale; otherwise the local values
+    // are kept. A parent in another scene, or the object itself or a descendant, is refused with
+    // InvalidOperation.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    // Throws std::out_of_range for a bad index.
+    Transform& GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Turns the object about a world point and world axis: both its position and its rotation.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    // Turns by Euler degrees about its own axes (relativeToWorld: about the world axes).
+    void Rotate(Vector3 eulerDegrees, bool relativeToWorld = false);
+    // Moves by a world-space offset.
+    void Translate(Vector3 offset);
+    // Turns the forward axis toward a world point.
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vectors::Up);
+
+    Vector3 TransformPoint(Vector3 localPoint) const;
+    Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+    Vector3 TransformDirection(Vector3 localDirection) const;
+    Vector3 InverseTransformDirection(Vector3 worldDirection) const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class detail::Lifecycle;
+
+    glm::mat4 LocalMatrix() const;
+    void DetachChild(Transform& child);
+
+    Vector3 _localPosition{0.0f, 0.0f, 0.0f};
+    Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 _localScale{1.0f, 1.0f, 1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+} // namespace engine
