@@ -14,6 +14,8 @@
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr double Step = 0.1;
+    // Outlives the scene, which is torn down in TearDown.
+    std::vector<std::string> journal;
     void SetUp() override { engine::FrameLoop::Reset(); }
     void TearDown() override { engine::FrameLoop::Reset(); }
     void Frames(int count = 1) {

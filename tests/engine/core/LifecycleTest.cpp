@@ -36,7 +36,6 @@ protected:
 } // namespace
 
 TEST_F(EngineTest, LifecycleOrderAcrossWakeStartUpdateDestroy) {
-    std::vector<std::string> journal;
     GameObject* later = nullptr;
     GameObject* first = nullptr;
     SceneManager::SetBuildList({"Test"});
@@ -81,7 +80,6 @@ TEST_F(EngineTest, LifecycleOrderAcrossWakeStartUpdateDestroy) {
 }
 
 TEST_F(EngineTest, DeadRefThrowsNamingTheType) {
-    std::vector<std::string> journal;
     auto& object = GameObject::Create("Thing");
     Ref<Recorder> recorder = &object.AddComponent<Recorder>(&journal, "r");
     Ref<Component> asBase = recorder;
