@@ -64,7 +64,11 @@ const Grid& TheGrid() {
 std::optional<std::vector<int>> FindWithPathSearch(const Grid& grid) {
     return PathSearch<int>::FindPath(
         grid.Start, grid.Goal, [&](int n) { return grid.Positions[n]; },
-        [&](int n) -> const std::vector<int>& { return grid.Edges[n]; });
+        [&](int n, auto&& visit) {
+            for (int neighbor : grid.Edges[n]) {
+                visit(neighbor);
+            }
+        });
 }
 
 using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,

@@ -47,10 +47,11 @@ public:
     }
 
     // The shortest path from start to goal, both included, or nothing when goal is unreachable.
-    // positionOf(node) -> glm::vec3; neighborsOf(node) -> a range of nodes, in edge order.
-    template <class PositionOf, class NeighborsOf>
+    // positionOf(node) -> glm::vec3; forEachNeighbor(node, visit) calls visit(neighbor) for each edge
+    // leaving node, in edge order.
+    template <class PositionOf, class ForEachNeighbor>
     static std::optional<std::vector<Node>> FindPath(Node start, Node goal, PositionOf&& positionOf,
-                                                     NeighborsOf&& neighborsOf) {
+                                                     ForEachNeighbor&& forEachNeighbor) {
         const glm::vec3 goalPosition = positionOf(goal);
         std::unordered_map<Node, Record, Hash> records;
         std::priority_queue<OpenEntry, std::vector<OpenEntry>, LaterFirst> open;
@@ -71,16 +72,16 @@ public:
                 continue; // closed, or superseded by a better score pushed later
             }
             if (top.Target == goal) {
-                return Reconstruct(records, top.Target);
+                return ReconstructPath(records, top.Target);
             }
             current.State = NodeState::Closed;
             const float currentG = current.G;
             const glm::vec3 currentPosition = positionOf(top.Target);
 
-            for (const Node& neighbor : neighborsOf(top.Target)) {
+            forEachNeighbor(top.Target, [&](const Node& neighbor) {
                 Record& next = records[neighbor]; // references into the map survive rehashing
                 if (next.State == NodeState::Closed) {
-                    continue;
+                    return;
                 }
                 const glm::vec3 neighborPosition = positionOf(neighbor);
                 const float tentative = currentG + Distance(currentPosition, neighborPosition);
@@ -88,14 +89,14 @@ public:
                     next.State = NodeState::Open;
                     next.Entry = nextEntry++;
                 } else if (tentative >= next.G) {
-                    continue;
+                    return;
                 }
                 next.CameFrom = top.Target;
                 next.HasCameFrom = true;
                 next.G = tentative;
                 next.F = tentative + Distance(neighborPosition, goalPosition);
                 open.push({next.F, next.Entry, neighbor});
-            }
+            });
         }
         return std::nullopt;
     }
@@ -128,8 +129,8 @@ private:
         }
     };
 
-    static std::vector<Node> Reconstruct(const std::unordered_map<Node, Record, Hash>& records,
-                                         Node current) {
+    static std::vector<Node> ReconstructPath(const std::unordered_map<Node, Record, Hash>& records,
+                                             Node current) {
         std::vector<Node> path{current};
         for (auto it = records.find(current); it != records.end() && it->second.HasCameFrom;
              it = records.find(current)) {

@@ -32,7 +32,11 @@ Graph MakeGraph(std::vector<glm::vec3> positions) {
 std::optional<std::vector<int>> Search(const Graph& graph, int start, int goal) {
     return PathSearch<int>::FindPath(
         start, goal, [&](int n) { return graph.Positions[n]; },
-        [&](int n) -> const std::vector<int>& { return graph.Edges[n]; });
+        [&](int n, auto&& visit) {
+            for (int neighbor : graph.Edges[n]) {
+                visit(neighbor);
+            }
+        });
 }
 
 // The search exactly as a plain ordered open list runs it; the heap must choose as this does.
