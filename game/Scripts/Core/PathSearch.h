@@ -12,7 +12,7 @@
 
 #include <glm/vec3.hpp>
 
-// A* and nearest-node search over any waypoint graph whose nodes are cheap handles (pointers,
+// A* search over any waypoint graph whose nodes are cheap handles (pointers,
 // indices). GraphManager runs it over its GraphNode components; the benchmark over plain indices.
 //
 // The open list is chosen from as a plain ordered list would be: the entry with the strictly
@@ -27,23 +27,6 @@ public:
         const float dy = a.y - b.y;
         const float dz = a.z - b.z;
         return std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
-
-    // The index of the node nearest `position`; the first of equally near nodes wins.
-    // positionOf(node) -> glm::vec3.
-    template <class PositionOf>
-    static std::optional<size_t> Nearest(const std::vector<Node>& nodes, const glm::vec3& position,
-                                         PositionOf&& positionOf) {
-        std::optional<size_t> best;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const float distance = Distance(positionOf(nodes[i]), position);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = i;
-            }
-        }
-        return best;
     }
 
     // The shortest path from start to goal, both included, or nothing when goal is unreachable.

@@ -201,25 +201,4 @@ TEST(PathSearchTest, ChoosesExactlyAsAnOrderedOpenList) {
     }
 }
 
-TEST(PathSearchTest, NearestNodeTakesTheFirstOfEquallyNearNodes) {
-    const std::vector<glm::vec3> positions{{2, 0, 0}, {-2, 0, 0}, {0, 0, 2}, {0, 0, 1.5f}};
-    auto positionOf = [&](size_t i) {
-        return positions[i];
-    };
-    struct Case {
-        std::vector<size_t> Nodes;
-        glm::vec3 Position;
-        std::optional<size_t> Expected;
-    };
-    const Case cases[] = {
-        {{0, 1}, {0, 0, 0}, 0},       // equal distance: the earlier in the list
-        {{1, 0}, {0, 0, 0}, 0},       // ... whichever node that is (index into the list)
-        {{0, 1, 2, 3}, {0, 5, 0}, 3}, // height counts; no distance limit
-        {{2, 3}, {0, 0, 3}, 0},       {{}, {0, 0, 0}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PathSearch<size_t>::Nearest(c.Nodes, c.Position, positionOf), c.Expected);
-    }
-}
-
 } // namespace

@@ -1,0 +1,83 @@
+#include "game/Scripts/Core/PathMover.h"
+
+#include <memory>
+
+#include "engine/async/Awaitables.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace {
+// Squared arrival distance: 0.05 units.
+constexpr float ArrivalThreshold = 0.05f * 0.05f;
+} // namespace
+
+void PathMover::Construct(GraphManager& graphManager) {
+    _graphManager = &graphManager;
+}
+
+engine::async::Task<PathMoveResult>
+PathMover::StartMovementAsync(engine::Ref<engine::Transform> target,
+                              engine::CancellationToken cancellationToken) {
+    if (!_graphManager.alive() || !target.alive()) {
+        engine::Log::Error("PathMover: Не заданы ссылки на GraphManager, target или LineRenderer!");
+        co_return PathMoveResult::MissingReferences;
+    }
+
+    const GraphManager& graph = *_graphManager;
+    const auto start = graph.GetNearestNode(transform().Position());
+    const auto goal = graph.GetNearestNode(target->Position());
+    const auto path = graph.FindPath(start, goal);
+    if (!path) {
+        engine::Log::Warning("PathMover: Путь до цели не найден.");
+        co_return PathMoveResult::NoPath;
+    }
+
+    _waypoints.clear();
+    for (const auto& node : *path) {
+        _waypoints.push_back(node->transform().Position());
+    }
+    ConfigureRouteLine();
+    currentWaypointIndex = 0;
+    _pathCompleted = false;
+
+    // Destroying this object ends the walk: the frame wait fails instead of resuming on a freed mover.
+    const auto walkToken =
+        engine::CancellationTokenSource::CreateLinked(cancellationToken, DestroyCancellationToken());
+    engine::Transform& self = transform();
+
+    while (currentWaypointIndex < _waypoints.size()) {
+        const engine::Vector3 waypoint = _waypoints[currentWaypointIndex];
+        while (engine::SqrMagnitude(waypoint - self.Position()) > ArrivalThreshold) {
+            const engine::Vector3 position = self.Position();
+            const engine::Vector3 direction = engine::Normalize(waypoint - position);
+            if (engine::SqrMagnitude(direction) > 0.001f) {
+                self.SetRotation(engine::LookRotation(direction, engine::Vectors::Up));
+            }
+            self.SetPosition(engine::MoveTowards(position, waypoint, Speed() * engine::Time::DeltaTime()));
+            UpdateRouteLine();
+            co_await engine::async::Yield(walkToken->Token());
+        }
+        ++currentWaypointIndex;
+    }
+
+    UpdateRouteLine();
+    _pathCompleted = true;
+    OnPathComplete();
+    co_return PathMoveResult::Arrived;
+}
+
+void PathMover::ConfigureRouteLine() {
+    _routeLineWidth = 0.2f;
+    _routeLineColor = {0.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void PathMover::UpdateRouteLine() {
+    _routePoints.clear();
+    if (currentWaypointIndex >= _waypoints.size()) {
+        return;
+    }
+    _routePoints.push_back(transform().Position());
+    _routePoints.insert(_routePoints.end(),
+                        _waypoints.begin() + static_cast<std::ptrdiff_t>(currentWaypointIndex),
+                        _waypoints.end());
+}
