@@ -1,0 +1,33 @@
+#include "engine/audio/AudioClip.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
+    : _name(std::move(name)), _samples(std::make_shared<const std::vector<float>>(std::move(samples))),
+      _sampleRate(sampleRate) {
+    if (sampleRate <= 0) {
+        throw std::invalid_argument("An audio clip needs a positive sample rate.");
+    }
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int sampleRate) {
+    return std::make_shared<AudioClip>(std::move(name), std::move(samples), sampleRate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, std::span<const int16_t> samples,
+                                                int sampleRate) {
+    std::vector<float> converted;
+    converted.reserve(samples.size());
+    for (int16_t sample : samples) {
+        converted.push_back(static_cast<float>(sample) / 32768.0f);
+    }
+    return Create(std::move(name), std::move(converted), sampleRate);
+}
+
+float AudioClip::Length() const {
+    return static_cast<float>(static_cast<double>(_samples->size()) / static_cast<double>(_sampleRate));
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine::services {
+
+// Outcome of the client's dependency check.
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableUpdateRequired,
+    UnavailableOther,
+};
+
+// The value's name ("Available", "UnavailableMissing", ...).
+std::string_view DependencyStatusName(DependencyStatus status);
+
+// A named event parameter: text, a 64-bit integer or a double.
+struct AnalyticsParameter {
+    std::string Name;
+    std::variant<std::string, int64_t, double> Value;
+
+    AnalyticsParameter(std::string name, std::string value)
+        : Name(std::move(name)), Value(std::move(value)) {}
+    AnalyticsParameter(std::string name, const char* value)
+        : Name(std::move(name)), Value(std::string(value)) {}
+    AnalyticsParameter(std::string name, int64_t value) : Name(std::move(name)), Value(value) {}
+    AnalyticsParameter(std::string name, double value) : Name(std::move(name)), Value(value) {}
+};
+
+// A dependency check in flight; it completes a few frames after it was asked for.
+class DependencyCheck {
+public:
+    bool IsCompleted() const { return _completed; }
+    // The outcome; Available until completed.
+    DependencyStatus Status() const { return _status; }
+    // Called once with the status when the check completes (at once when it already has).
+    void OnCompleted(std::function<void(DependencyStatus)> callback);
+
+private:
+    friend class AnalyticsClient;
+    void Complete(DependencyStatus status);
+
+    bool _completed = false;
+    DependencyStatus _status = DependencyStatus::Available;
+    std::vector<std::function<void(DependencyStatus)>> _callbacks;
+};
+
+// Stand-in for the analytics service's client. Events are accepted at any time (also before or
+// after a failed dependency check) and appended in order, one JSON object per line:
+//     {"name":"quest_complete","parameters":[{"name":"location_number","value":"1"}, ...]}
+// to "analytics/events.jsonl" under Application::PersistentDataPath(). Lines are buffered and
+// written at the end of each frame that logged something, when focus is lost, and on Flush().
+class AnalyticsClient {
+public:
+    static constexpr int CheckFrames = 3;
+    static constexpr std::string_view EventsFile = "analytics/events.jsonl";
+
+    // Starts a check; it completes on the CheckFrames-th frame from now with the configured status.
+    static std::shared_ptr<DependencyCheck> CheckAndFixDependencies();
+    // What later checks report (tests); Available by default.
+    static void SetDependencyCheckResult(DependencyStatus status);
+
+    static void LogEvent(std::string_view name);
+    static void LogEvent(std::string_view name, std::string_view parameter, std::string_view value);
+    static void LogEvent(std::string_view name, std::string_view parameter, const char* value) {
+        LogEvent(name, parameter, std::string_view(value));
+    }
+    static void LogEvent(std::string_view name, std::string_view parameter, double value);
+    static void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters);
+
+    // Writes the buffered lines to the file now.
+    static void Flush();
+    // The file lines go to under the current data folder.
+    static std::filesystem::path EventsPath();
+    // Flushes, closes the file and forgets pending checks and settings (tests, shutdown).
+    static void Reset();
+
+    // Advances pending checks by one frame and writes buffered lines (the frame loop calls this).
+    static void OnFrame();
+};
+
+} // namespace engine::services
