@@ -12,15 +12,6 @@ namespace engine::async {
 
 namespace detail {
 
-// The scene of the awaiting task, or the open scene for another kind of coroutine.
-template <class P> int64_t SceneOf(std::coroutine_handle<P> handle) {
-    if constexpr (std::is_base_of_v<PromiseBase, P>) {
-        return handle.promise().Scene;
-    } else {
-        return CurrentTaskScene();
-    }
-}
-
 void ThrowWaitResult(const WaitResult& result);
 
 // A wait handled by the scheduler's per-frame pass. Fails at once when the token is already

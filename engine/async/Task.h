@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/async/AsyncScheduler.h"
+#include "engine/core/Cancellation.h"
+
 namespace engine::async {
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
@@ -36,6 +39,13 @@ public:
             if (promise.Continuation) {
                 return promise.Continuation;
             }
+            if (promise.AwaiterWait) {
+                const WaiterId wait = *promise.AwaiterWait;
+                promise.AwaiterWait.reset();
+                if (AsyncScheduler::Instance().Complete(wait, WaitOutcome::Done)) {
+                    return std::noop_coroutine(); // the awaiter has read the outcome and owns the frame
+                }
+            }
             if (promise.Detached) {
                 // Nobody holds the task any more: report what escaped and free the frame.
                 if (promise.Error) {
@@ -57,6 +67,9 @@ public:
     // Scene handle recorded when the task started.
     int64_t Scene = CurrentTaskScene();
     std::coroutine_handle<> Continuation;
+    // Used instead of Continuation when the awaiting task belongs to another scene: it then waits
+    // in the scheduler, where the unloading of its own scene can end the wait.
+    std::optional<WaiterId> AwaiterWait;
     std::exception_ptr Error;
     bool Canceled = false;
     // The owning Task let go of the frame before it finished; the frame frees itself at the end.
@@ -64,6 +77,15 @@ public:
     // Someone read the result or the error.
     bool Observed = false;
 };
+
+// The scene of the awaiting task, or the open scene for another kind of coroutine.
+template <class P> int64_t SceneOf(std::coroutine_handle<P> handle) {
+    if constexpr (std::is_base_of_v<PromiseBase, P>) {
+        return handle.promise().Scene;
+    } else {
+        return CurrentTaskScene();
+    }
+}
 
 template <class T> class Promise : public PromiseBase {
 public:
@@ -125,12 +147,29 @@ public:
 
     template <bool Move> struct Awaiter {
         Handle Coroutine;
+        detail::WaitResult Wait;
+
         bool await_ready() const noexcept { return !Coroutine || Coroutine.done(); }
-        void await_suspend(std::coroutine_handle<> awaiting) {
-            if (Coroutine.promise().Continuation) {
+        template <class P> bool await_suspend(std::coroutine_handle<P> awaiting) {
+            auto& promise = Coroutine.promise();
+            if (promise.Continuation || promise.AwaiterWait) {
                 throw std::logic_error("A task can be awaited by one awaiter at a time.");
             }
-            Coroutine.promise().Continuation = awaiting;
+            const int64_t scene = detail::SceneOf(awaiting);
+            if (scene == 0 || scene == promise.Scene) {
+                promise.Continuation = awaiting;
+                return true;
+            }
+            auto& scheduler = AsyncScheduler::Instance();
+            if (scheduler.IsSceneUnloaded(scene)) {
+                Wait.Outcome = detail::WaitOutcome::Canceled;
+                return false;
+            }
+            AsyncScheduler::Request request;
+            request.Kind = detail::WaitKind::External;
+            request.Scene = scene;
+            promise.AwaiterWait = scheduler.Add(std::move(request), awaiting, &Wait);
+            return true;
         }
         T await_resume() {
             // A task dropped by its owner while this awaiter waited is freed here, once read.
@@ -142,11 +181,16 @@ public:
                     }
                 }
             } freeDetached{Coroutine};
+            if (Wait.Outcome == detail::WaitOutcome::Canceled) {
+                // Our scene is unloading; the other task runs on without us.
+                Coroutine.promise().AwaiterWait.reset();
+                throw OperationCanceledException();
+            }
             return Take<Move>(Coroutine);
         }
     };
-    Awaiter<false> operator co_await() & noexcept { return {_handle}; }
-    Awaiter<true> operator co_await() && noexcept { return {_handle}; }
+    Awaiter<false> operator co_await() & noexcept { return {_handle, {}}; }
+    Awaiter<true> operator co_await() && noexcept { return {_handle, {}}; }
 
 private:
     template <bool Move> static T Take(Handle handle) {

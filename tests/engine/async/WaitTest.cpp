@@ -284,3 +284,41 @@ TEST_F(AsyncTest, SceneUnloadCancelsItsTasksBeforeTeardown) {
     }
     EXPECT_EQ(_log->Entries().size(), 0u);
 }
+
+namespace {
+
+Task<int> Persistent(CompletionSource<int>* source) {
+    co_return co_await *source;
+}
+
+Task<void> AwaitPersistent(Task<int>* other, Owner* owner) {
+    try {
+        owner->Resumes = co_await *other;
+    } catch (const OperationCanceledException&) {
+        owner->SawCancel = true;
+    }
+}
+
+} // namespace
+
+TEST_F(AsyncTest, TaskAwaitingAnotherScenesTaskEndsWithItsOwnScene) {
+    CompletionSource<int> source;
+    FrameSystems::SetCurrentSceneHandle(0); // made before any scene, never cancelled by one
+    Task<int> persistent = Persistent(&source);
+
+    const int64_t unloaded = NewScene();
+    auto gone = std::make_unique<Owner>();
+    AwaitPersistent(&persistent, gone.get()).Forget();
+    Scheduler().OnSceneUnloading(unloaded);
+    EXPECT_TRUE(gone->SawCancel);
+    gone.reset(); // a late resume would write into freed memory
+    EXPECT_EQ(persistent.Status(), TaskStatus::Pending);
+
+    // A task of a scene that stays hears the result.
+    NewScene();
+    Owner staying;
+    AwaitPersistent(&persistent, &staying).Forget();
+    source.SetResult(8);
+    EXPECT_EQ(staying.Resumes, 8);
+    EXPECT_EQ(persistent.Result(), 8);
+}
