@@ -145,6 +145,19 @@ void AsyncScheduler::Step(WaiterId id, int64_t frame, float delta, float unscale
     }
 }
 
+template <class Predicate> void AsyncScheduler::CancelWhere(Predicate predicate) {
+    // Collected first: resumed tasks add and end waits.
+    std::vector<WaiterId> matching;
+    for (WaiterId id : _order) {
+        if (Waiter* waiter = Find(id); waiter && predicate(*waiter)) {
+            matching.push_back(id);
+        }
+    }
+    for (WaiterId id : matching) {
+        Complete(id, WaitOutcome::Canceled);
+    }
+}
+
 void AsyncScheduler::OnSceneUnloading(int64_t sceneHandle) {
     if (sceneHandle == 0) {
         return;
@@ -152,15 +165,14 @@ void AsyncScheduler::OnSceneUnloading(int64_t sceneHandle) {
     if (!IsSceneUnloaded(sceneHandle)) {
         _unloadedScenes.push_back(sceneHandle);
     }
-    std::vector<WaiterId> owned;
-    for (WaiterId id : _order) {
-        if (Waiter* waiter = Find(id); waiter && waiter->Scene == sceneHandle) {
-            owned.push_back(id);
-        }
+    CancelWhere([sceneHandle](const Waiter& waiter) { return waiter.Scene == sceneHandle; });
+}
+
+void AsyncScheduler::OnDestroyTokenCanceled(const CancellationToken& token) {
+    if (!token.CanBeCanceled() || _liveCount == 0) {
+        return;
     }
-    for (WaiterId id : owned) {
-        Complete(id, WaitOutcome::Canceled);
-    }
+    CancelWhere([&token](const Waiter& waiter) { return waiter.Token == token; });
 }
 
 } // namespace engine::async

@@ -42,6 +42,9 @@ public:
     // Resumes every task of that scene that waits here with OperationCanceledException, at once;
     // later waits of that scene's tasks fail at once. Scene handles are never reused.
     void OnSceneUnloading(int64_t sceneHandle) override;
+    // A destroyed component's token: its waits end now with OperationCanceledException, before
+    // the component is freed, instead of at the next pass.
+    void OnDestroyTokenCanceled(const CancellationToken& token) override;
 
     // Waits registered and not yet ended.
     size_t WaitingCount() const { return _liveCount; }
@@ -77,6 +80,7 @@ private:
     Waiter* Find(detail::WaiterId id);
     void Compact();
     void Step(detail::WaiterId id, int64_t frame, float delta, float unscaledDelta);
+    template <class Predicate> void CancelWhere(Predicate predicate);
 
     std::vector<Waiter> _slots;
     std::vector<uint32_t> _freeSlots;

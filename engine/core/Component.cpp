@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,12 @@ void Lifecycle::CancelDestroyToken(Component& component) {
     component._ended = true;
     if (component._destroySource) {
         component._destroySource->Cancel();
+        CancellationToken token = component._destroySource->Token();
+        // Copy: a system may unregister itself meanwhile.
+        auto systems = FrameSystems::All();
+        for (FrameSystem* system : systems) {
+            Guard([&] { system->OnDestroyTokenCanceled(token); });
+        }
     }
 }
 

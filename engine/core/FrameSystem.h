@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Cancellation.h"
+
 namespace engine {
 
 // A piece of the platform (input, pointer events, async tasks, tweens, drawing) that the frame
@@ -17,6 +19,9 @@ public:
     virtual void OnDraw() {}
     // Before the scene with this handle is torn down: cancel what it owns.
     virtual void OnSceneUnloading(int64_t sceneHandle) { (void)sceneHandle; }
+    // A component's destroy token was just cancelled; the component is freed before the next
+    // frame, so work waiting on that token must end now, while the component is still there.
+    virtual void OnDestroyTokenCanceled(const CancellationToken& token) { (void)token; }
 };
 
 class FrameSystems {
