@@ -172,7 +172,8 @@ void AsyncScheduler::OnDestroyTokenCanceled(const CancellationToken& token) {
     if (!token.CanBeCanceled() || _liveCount == 0) {
         return;
     }
-    CancelWhere([&token](const Waiter& waiter) { return waiter.Token == token; });
+    // Every cancelled token, not only this one: tokens linked from it were cancelled with it.
+    CancelWhere([](const Waiter& waiter) { return waiter.Token.IsCancellationRequested(); });
 }
 
 } // namespace engine::async

@@ -42,8 +42,9 @@ public:
     // Resumes every task of that scene that waits here with OperationCanceledException, at once;
     // later waits of that scene's tasks fail at once. Scene handles are never reused.
     void OnSceneUnloading(int64_t sceneHandle) override;
-    // A destroyed component's token: its waits end now with OperationCanceledException, before
-    // the component is freed, instead of at the next pass.
+    // A component is being removed: the waits on its destroy token, or on any token cancelled by
+    // now (those linked from it included), end now with OperationCanceledException, before the
+    // component is freed, instead of at the next pass.
     void OnDestroyTokenCanceled(const CancellationToken& token) override;
 
     // Waits registered and not yet ended.

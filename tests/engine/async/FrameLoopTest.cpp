@@ -71,18 +71,23 @@ private:
     bool _launched = false;
 };
 
+enum class TokenKind { None, Destroy, LinkedToDestroy };
+
 // Works until it is destroyed; every resume touches the component.
 class Worker : public Noter {
 public:
-    Worker(std::vector<std::string>* journal, bool useDestroyToken)
-        : Noter(journal), _useToken(useDestroyToken) {}
+    Worker(std::vector<std::string>* journal, TokenKind kind) : Noter(journal), _kind(kind) {}
 
 protected:
     void Awake() override { Work().Forget(); }
 
 private:
     Task<void> Work() {
-        CancellationToken token = _useToken ? DestroyCancellationToken() : CancellationToken();
+        CancellationTokenSource own;
+        auto linked = CancellationTokenSource::CreateLinked(own.Token(), DestroyCancellationToken());
+        CancellationToken token = _kind == TokenKind::Destroy           ? DestroyCancellationToken()
+                                  : _kind == TokenKind::LinkedToDestroy ? linked->Token()
+                                                                        : CancellationToken();
         try {
             for (;;) {
                 co_await Delay(0.15, token);
@@ -93,7 +98,7 @@ private:
             throw;
         }
     }
-    bool _useToken;
+    TokenKind _kind;
 };
 
 } // namespace
@@ -109,25 +114,31 @@ TEST_F(FrameLoopAsyncTest, WaitStartedFromUpdateIsFirstTestedInTheNextFrame) {
 }
 
 TEST_F(FrameLoopAsyncTest, DestroyTokenEndsTheWaitWhileTheComponentStillExists) {
-    Worker* worker = nullptr;
-    SceneManager::RegisterBuilder("First", [&](Scene& scene) {
-        worker = &scene.CreateGameObject("worker").AddComponent<Worker>(&journal, true);
-    });
-    SceneManager::LoadScene("First");
-    SceneManager::ApplyPendingLoad();
-    Frames(2);
-    Destroy(worker);
-    Frames(3);
-    EXPECT_EQ(journal, (std::vector<std::string>{"2 tick", "3 canceled, destroy requested: yes"}));
-    EXPECT_EQ(log->Entries().size(), 0u);
+    for (TokenKind kind : {TokenKind::Destroy, TokenKind::LinkedToDestroy}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        FrameLoop::Reset();
+        journal.clear();
+        Worker* worker = nullptr;
+        SceneManager::RegisterBuilder("First", [&](Scene& scene) {
+            worker = &scene.CreateGameObject("worker").AddComponent<Worker>(&journal, kind);
+        });
+        SceneManager::SetBuildList({"First"});
+        SceneManager::LoadScene("First");
+        SceneManager::ApplyPendingLoad();
+        Frames(2);
+        Destroy(worker); // removed, and freed, at the end of the next frame
+        Frames(3);
+        EXPECT_EQ(journal, (std::vector<std::string>{"2 tick", "3 canceled, destroy requested: yes"}));
+        EXPECT_EQ(log->Entries().size(), 0u);
+    }
 }
 
 TEST_F(FrameLoopAsyncTest, LoadingAnotherSceneEndsTheOldScenesTasksFirst) {
     SceneManager::RegisterBuilder("First", [this](Scene& scene) {
-        scene.CreateGameObject("worker").AddComponent<Worker>(&journal, false);
+        scene.CreateGameObject("worker").AddComponent<Worker>(&journal, TokenKind::None);
     });
     SceneManager::RegisterBuilder("Second", [this](Scene& scene) {
-        scene.CreateGameObject("worker").AddComponent<Worker>(&journal, false);
+        scene.CreateGameObject("worker").AddComponent<Worker>(&journal, TokenKind::None);
     });
     SceneManager::LoadScene("First");
     SceneManager::ApplyPendingLoad();
