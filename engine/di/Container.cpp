@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/di/ComponentInjectors.h"
 
 namespace engine::di {
 
@@ -186,6 +187,15 @@ void Container::Remove(const detail::Binding* binding) {
         std::find_if(_bindings.begin(), _bindings.end(), [&](const auto& b) { return b.get() == binding; });
     if (it != _bindings.end()) {
         _bindings.erase(it);
+    }
+}
+
+void Container::InjectGameObject(GameObject& root) {
+    for (size_t i = 0; i < root.Components().size(); ++i) {
+        ComponentInjectors::Inject(*this, *root.Components()[i]);
+    }
+    for (int i = 0; i < root.transform().ChildCount(); ++i) {
+        InjectGameObject(root.transform().GetChild(i).gameObject());
     }
 }
 

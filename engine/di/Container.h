@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/di/ContainerError.h"
 #include "engine/di/IDisposable.h"
 #include "engine/di/IInitializable.h"
@@ -95,6 +96,13 @@ public:
 
     // Calls the Construct chain of an object (base classes' first), resolving its parameters.
     template <class T> void Inject(T& object);
+    // Injects every component of the object and its descendants, active or not, by dynamic type
+    // (see ComponentInjectors).
+    void InjectGameObject(GameObject& root);
+    // Copies the template's object under parent and injects the copy before it can wake; then it
+    // wakes as a copy does. Returns the copy's component. When injection fails the copy is destroyed
+    // (it never wakes) and the error is rethrown.
+    template <class T> T& InstantiateComponent(const T& original, Transform* parent);
 
     // Initialises, once each and in binding order, every object bound as IInitializable; the ones
     // not made yet are made first. An exception from an Initialize is logged and the rest still run.
@@ -301,6 +309,26 @@ template <class T> void Container::Inject(T& object) {
     detail::InjectChain<T>(*this, object);
 }
 
+template <class T> T& Container::InstantiateComponent(const T& original, Transform* parent) {
+    static_assert(std::is_base_of_v<Component, T>, "InstantiateComponent copies a component's object");
+    T* copy = nullptr;
+    {
+        WakeSuspension suspension;
+        copy = &engine::Instantiate(original, parent);
+        try {
+            InjectGameObject(copy->gameObject());
+        } catch (...) {
+            engine::Destroy(copy->gameObject());
+            throw;
+        }
+    }
+    // Inside an outer suspension (a scene being opened) the outer wake step wakes it.
+    if (!WakeSuspension::Active()) {
+        WakeHierarchy(copy->gameObject());
+    }
+    return *copy;
+}
+
 template <class T, bool Self, bool WithInterfaces> BindingBuilder<T> Container::AddBinding() {
     static_assert(std::is_class_v<T> && !std::is_const_v<T>, "bind a class type");
     auto binding = std::make_unique<detail::Binding>();
@@ -330,7 +358,12 @@ template <class T, bool Self, bool WithInterfaces> BindingBuilder<T> Container::
                           "the class is an IInitializable or IDisposable; list it in its Interfaces");
         }
     }
-    if constexpr (detail::MakeableAlone<T>()) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        binding->Make = [](Container&) -> std::shared_ptr<void> {
+            throw ContainerError("Cannot make " + TypeName<T>() +
+                                 ": a component lives on a scene object; bind it FromInstance");
+        };
+    } else if constexpr (detail::MakeableAlone<T>()) {
         binding->Make = [](Container& container) -> std::shared_ptr<void> {
             std::tuple<> none;
             return detail::MakeNew<T>(container, none);
