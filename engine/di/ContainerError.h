@@ -1,20 +1,20 @@
 #pragma once
 
-#include <stdexcept>
+#include "engine/core/Errors.h"
 
 namespace engine::di {
 
 // A binding or resolve mistake: an unbound type, a class bound only behind its interfaces, a
 // constructor cycle. The message names the types involved.
-class ContainerError : public std::logic_error {
+class ContainerError : public InvalidOperation {
 public:
-    using std::logic_error::logic_error;
+    using InvalidOperation::InvalidOperation;
 };
 
 // Misuse of the signal bus: an undeclared signal, a second declaration, a double subscription.
-class SignalError : public std::logic_error {
+class SignalError : public InvalidOperation {
 public:
-    using std::logic_error::logic_error;
+    using InvalidOperation::InvalidOperation;
 };
 
 } // namespace engine::di

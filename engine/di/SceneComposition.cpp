@@ -1,6 +1,6 @@
 #include "engine/di/SceneComposition.h"
 
-#include <exception>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,22 +16,33 @@ void SceneComposition::Install() {
     hooks.Dispose = &SceneComposition::Dispose;
 }
 
-SceneContext* SceneComposition::FindContext(Scene& scene, bool reportExtra) {
-    SceneContext* found = nullptr;
+namespace {
+
+// Also sees a context that the unloading scene has already torn down (it exists until the drop).
+std::vector<SceneContext*> ContextsOf(Scene& scene) {
+    std::vector<SceneContext*> found;
     for (const auto& object : scene.Objects()) {
-        for (SceneContext* context : object->GetComponents<SceneContext>()) {
-            if (!found) {
-                found = context;
-            } else {
-                if (reportExtra) {
-                    Log::Error(Log::Format("Scene '{0}' has more than one SceneContext; only the first on '{1}' is used.",
-                                           scene.Name(), found->Name()));
-                }
-                return found;
+        for (const auto& component : object->Components()) {
+            if (auto* context = dynamic_cast<SceneContext*>(component.get())) {
+                found.push_back(context);
             }
         }
     }
     return found;
+}
+
+} // namespace
+
+SceneContext* SceneComposition::FindContext(Scene& scene, bool reportExtra) {
+    std::vector<SceneContext*> contexts = ContextsOf(scene);
+    if (contexts.empty()) {
+        return nullptr;
+    }
+    if (reportExtra && contexts.size() > 1) {
+        Log::Error(Log::Format("Scene '{0}' has {1} SceneContexts; only the one on '{2}' is used.", scene.Name(),
+                               contexts.size(), contexts.front()->Name()));
+    }
+    return contexts.front();
 }
 
 void SceneComposition::Compose(Scene& scene) {

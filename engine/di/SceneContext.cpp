@@ -11,9 +11,16 @@ namespace engine::di {
 
 namespace {
 
-template <class R> void RunInstallers(const std::vector<Ref<R>>& installers, Container& container, const char* kind) {
+IInstaller* Target(const std::shared_ptr<AssetInstaller>& installer) {
+    return installer.get();
+}
+IInstaller* Target(const Ref<ComponentInstaller>& installer) {
+    return installer.getOrNull();
+}
+
+template <class List> void RunInstallers(const List& installers, Container& container, const char* kind) {
     for (size_t i = 0; i < installers.size(); ++i) {
-        R* installer = installers[i].getOrNull();
+        IInstaller* installer = Target(installers[i]);
         if (!installer) {
             Log::Error(Log::Format("SceneContext: {0} {1} is missing; its bindings are not made.", kind, i));
             continue;
@@ -21,7 +28,8 @@ template <class R> void RunInstallers(const std::vector<Ref<R>>& installers, Con
         try {
             installer->InstallBindings(container);
         } catch (const std::exception& error) {
-            Log::Error(Log::Format("SceneContext: {0} '{1}' failed: {2}", kind, installer->Name(), error.what()));
+            Log::Error(Log::Format("SceneContext: {0} {1} ({2}) failed: {3}", kind, i,
+                                   TypeName(typeid(*installer)), error.what()));
         }
     }
 }

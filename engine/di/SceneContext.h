@@ -22,7 +22,7 @@ class SceneContext : public Component {
 public:
     static constexpr bool DisallowMultiple = true;
 
-    std::vector<Ref<AssetInstaller>> AssetInstallers;
+    std::vector<std::shared_ptr<AssetInstaller>> AssetInstallers;
     std::vector<Ref<ComponentInstaller>> Installers;
 
     // The scene's container from composition until the scene's disposal; null otherwise.

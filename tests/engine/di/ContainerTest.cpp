@@ -317,6 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NullSharedInstance",
                     [](di::Container& c) { c.Bind<Config>().FromInstance(std::shared_ptr<Config>()); },
                     {"Config", "null"}},
+        FailureCase{"ComponentWithoutInstance",
+                    [](di::Container& c) {
+                        c.Bind<engine::Component>();
+                        c.Resolve<engine::Component>();
+                    },
+                    {"Cannot make", "engine::Component", "FromInstance"}},
         FailureCase{"SignalBusTwice",
                     [](di::Container& c) {
                         c.InstallSignalBus();
