@@ -1,0 +1,98 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/json/Node.h"
+#include "engine/json/Writer.h"
+#include "game/Scripts/SaveSystem/SaveObjectCollection.h"
+
+namespace Marrowick::Stonequay::SaveSystem {
+
+// Owns the save file "Saves/SaveData.json" under the persistent data folder and the in-memory list of
+// its keyed entries. Process-wide: the state survives scene loads.
+//
+// A record type T is stored with `void WriteJson(engine::json::Writer&) const` and loaded with
+// `static T FromJson(const engine::json::Node&)`.
+class SaveLoadManager {
+public:
+    static bool Initialized() { return _initialized; }
+
+    // Prepares the folder, then reads the file into memory or creates it. Always leaves a collection
+    // and Initialized true: an unreadable file is moved aside and a new one started.
+    static void InitSaveData();
+
+    // The record stored under `key` as a new object, or `defaultValue`, which is then stored under it.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& key, std::shared_ptr<T> defaultValue);
+
+    // Stores the object itself (not a copy) under `key`, in memory only. No effect before InitSaveData.
+    template <class T> static void Save(std::shared_ptr<T> obj, const std::string& key) {
+        Save(SaveValue::Of(std::move(obj)), key);
+    }
+    static void Save(SaveValue obj, const std::string& key);
+
+    // Writes the whole list, indented. No effect before InitSaveData.
+    static void UpdateSaveFile();
+    // Replaces the list by an empty one and writes it at once, compact.
+    static void ClearAllSaveData();
+
+    // Test and tool support.
+    static const SaveObjectCollection* Collection() { return saveObjects ? &*saveObjects : nullptr; }
+    static const std::filesystem::path& SaveFilePath() { return SavePath(); }
+    // Drops all process-wide state; the paths are computed again on next use.
+    static void ResetForTests();
+
+private:
+    static const std::filesystem::path& SaveFolder();
+    static const std::filesystem::path& SavePath();
+    static void EnsureSaveFolderExists();
+    static void LoadOrInitializeSaveData();
+    static void InitializeNewSaveData();
+    static void LoadExistingSaveData();
+    static void SaveToFile();
+    static bool WriteDocument(engine::json::Layout layout);
+    static void MoveUnreadableFileAside(const std::string& reason);
+    // The entry's record as a tree; nullopt when there is no entry under the key.
+    static std::optional<engine::json::Tree> EntryTree(const std::string& key, bool& fromFile);
+    static void ReportLoadFailure(const std::string& key, const std::string& detail, bool fromFile);
+
+    static inline std::optional<std::filesystem::path> _saveFolder;
+    static inline std::optional<std::filesystem::path> _savePath;
+    static inline std::optional<SaveObjectCollection> saveObjects;
+    static inline bool _initialized = false;
+    // The text read at start, kept so that a copy exists before an entry that failed to load is replaced.
+    static inline std::optional<std::string> _loadedText;
+    static inline bool _backupPending = false;
+    // Set when an unreadable file could not be moved aside: it is never written over.
+    static inline bool _writeBlocked = false;
+};
+
+template <class T>
+std::shared_ptr<T> SaveLoadManager::Load(const std::string& key, std::shared_ptr<T> defaultValue) {
+    if (!saveObjects) {
+        return defaultValue;
+    }
+    bool fromFile = false;
+    if (auto tree = EntryTree(key, fromFile)) {
+        if (!tree->is_null()) {
+            try {
+                if (!tree->is_object()) {
+                    throw engine::json::ConversionError("$", "the record is not an object");
+                }
+                return std::make_shared<T>(T::FromJson(engine::json::Node(*tree)));
+            } catch (const engine::json::ConversionError& error) {
+                ReportLoadFailure(key, error.what(), fromFile);
+            } catch (const std::exception& error) {
+                ReportLoadFailure(key, error.what(), fromFile);
+            }
+        }
+    }
+    Save(defaultValue, key);
+    return defaultValue;
+}
+
+} // namespace Marrowick::Stonequay::SaveSystem
