@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _previous = Application::PersistentDataPath();
+        Application::SetPersistentDataPath(_dir.Path());
+        PlayerPrefs::Reset();
+    }
+    void TearDown() override {
+        PlayerPrefs::Reset();
+        Application::SetPersistentDataPath(_previous);
+    }
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    testsupport::TempDir _dir;
+    std::filesystem::path _previous;
+};
+
+} // namespace
+
+TEST_F(PlayerPrefsTest, SaveWritesWholeFileAndReadsBack) {
+    EXPECT_EQ(PlayerPrefs::GetInt("VibrationEnabled", 1), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("VibrationEnabled"));
+    PlayerPrefs::SetInt("VibrationEnabled", 0);
+    PlayerPrefs::SetInt("Other", 42);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(std::filesystem::exists(_dir.Path() / "PlayerPrefs.json.tmp"));
+    PlayerPrefs::Reset();
+    EXPECT_EQ(PlayerPrefs::GetInt("VibrationEnabled", 1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Other"), 42);
+    PlayerPrefs::DeleteKey("Other");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Other"));
+}
+
+TEST_F(PlayerPrefsTest, FailedWriteLeavesOldFileIntact) {
+    PlayerPrefs::SetInt("Key", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    std::string before = Read(PlayerPrefs::FilePath());
+    // The temporary file cannot be made: a folder stands in its place.
+    std::filesystem::create_directory(_dir.Path() / "PlayerPrefs.json.tmp");
+    ScopedLogCapture log;
+    PlayerPrefs::SetInt("Key", 2);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "PlayerPrefs"));
+    EXPECT_EQ(Read(PlayerPrefs::FilePath()), before);
+}
+
+TEST_F(PlayerPrefsTest, BrokenFileIsLoggedMovedAsideAndReadAsEmpty) {
+    for (const char* broken : {"{\"Key\": 3", "[1, 2]", ""}) {
+        SCOPED_TRACE(broken);
+        std::filesystem::remove(PlayerPrefs::FilePath().string() + ".broken");
+        std::ofstream(PlayerPrefs::FilePath()) << broken;
+        PlayerPrefs::Reset();
+        ScopedLogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("Key", 9), 9);
+        EXPECT_EQ(log->Count(LogLevel::Error), 1);
+        EXPECT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath().string() + ".broken"));
+        EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath()));
+        EXPECT_EQ(Read(PlayerPrefs::FilePath().string() + ".broken"), broken);
+    }
+    // A value that is not a 32-bit integer reads as the default.
+    std::ofstream(PlayerPrefs::FilePath()) << R"({"Text": "x", "Big": 9999999999})";
+    PlayerPrefs::Reset();
+    EXPECT_EQ(PlayerPrefs::GetInt("Text", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("Big", 5), 5);
+}
