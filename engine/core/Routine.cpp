@@ -133,10 +133,12 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
 void RoutineScheduler::ResumeDue() {
     size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> state = _routines[i];
-        if (state->Ended() || state->Owner == nullptr || state->Owner->IsDestroyRequested() || !Due(*state)) {
+        const RoutineState& candidate = *_routines[i];
+        if (candidate.Ended() || !Due(candidate) || candidate.Owner->IsDestroyRequested()) {
             continue;
         }
+        // A copy: routines started while this one runs may grow the list.
+        std::shared_ptr<RoutineState> state = _routines[i];
         Resume(state);
     }
     if (_ended > 0) {

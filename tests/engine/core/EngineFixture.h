@@ -28,7 +28,8 @@ protected:
 // Writes each lifecycle call as "<frame> <name>:<hook>" into a shared journal.
 class Recorder : public engine::Component {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string tag)
+        : _journal(journal), _tag(std::move(tag)) {}
 
     void Note(const std::string& what) {
         _journal->push_back(std::to_string(engine::Time::FrameCount()) + " " + _tag + ":" + what);

@@ -53,8 +53,12 @@ TEST_F(EngineTest, LifecycleOrderAcrossWakeStartUpdateDestroy) {
         later->SetActive(false);
         later->AddComponent<Recorder>(&journal, "b");
     });
-    SceneManager::Hooks().Compose = [&](Scene&) { journal.push_back("0 compose"); };
-    SceneManager::Hooks().Initialize = [&](Scene&) { journal.push_back("0 initialize"); };
+    SceneManager::Hooks().Compose = [&](Scene&) {
+        journal.push_back("0 compose");
+    };
+    SceneManager::Hooks().Initialize = [&](Scene&) {
+        journal.push_back("0 initialize");
+    };
     SceneManager::LoadScene("Test");
     SceneManager::ApplyPendingLoad();
     Frames(1);

@@ -88,12 +88,26 @@ TEST_F(EngineTest, RoutinesEndOnStopSwitchOffAndDestroy) {
         void (*end)(Runner&, RoutineHandle&);
     };
     const Case cases[] = {
-        {"stop by handle", [](Runner& r, RoutineHandle& h) { r.StopRoutine(h); }},
-        {"switch off", [](Runner& r, RoutineHandle&) { r.gameObject().SetActive(false); }},
+        {"stop by handle",
+         [](Runner& r, RoutineHandle& h) {
+             r.StopRoutine(h);
+         }},
+        {"switch off",
+         [](Runner& r, RoutineHandle&) {
+             r.gameObject().SetActive(false);
+         }},
         {"parent switched off",
-         [](Runner& r, RoutineHandle&) { r.transform().Parent()->gameObject().SetActive(false); }},
-        {"destroy component", [](Runner& r, RoutineHandle&) { Destroy(r); }},
-        {"destroy object", [](Runner& r, RoutineHandle&) { Destroy(r.gameObject()); }},
+         [](Runner& r, RoutineHandle&) {
+             r.transform().Parent()->gameObject().SetActive(false);
+         }},
+        {"destroy component",
+         [](Runner& r, RoutineHandle&) {
+             Destroy(r);
+         }},
+        {"destroy object",
+         [](Runner& r, RoutineHandle&) {
+             Destroy(r.gameObject());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,7 +28,8 @@ public:
 protected:
     void Awake() override { _token = DestroyCancellationToken(); }
     void OnDestroy() override {
-        Seen->push_back(std::string("on-destroy, token ") + (_token.IsCancellationRequested() ? "cancelled" : "live"));
+        Seen->push_back(std::string("on-destroy, token ") +
+                        (_token.IsCancellationRequested() ? "cancelled" : "live"));
     }
 
 private:
@@ -38,7 +39,9 @@ private:
 class UnloadSystem : public FrameSystem {
 public:
     std::vector<std::string>* Seen = nullptr;
-    void OnSceneUnloading(int64_t handle) override { Seen->push_back("system unloading " + std::to_string(handle)); }
+    void OnSceneUnloading(int64_t handle) override {
+        Seen->push_back("system unloading " + std::to_string(handle));
+    }
 };
 
 } // namespace
@@ -107,7 +110,9 @@ TEST_F(EngineTest, UnloadCancelsSystemsThenTokensThenOnDestroyThenDisposes) {
         off.SetActive(false);
         off.AddComponent<TokenWatcher>().Seen = &journal; // never woke: no on-destroy
     });
-    SceneManager::Hooks().Dispose = [this](Scene& scene) { journal.push_back("dispose " + scene.Name()); };
+    SceneManager::Hooks().Dispose = [this](Scene& scene) {
+        journal.push_back("dispose " + scene.Name());
+    };
     SceneManager::LoadScene("A");
     SceneManager::ApplyPendingLoad();
     int64_t handle = SceneManager::GetActiveScene().Handle();

@@ -67,7 +67,8 @@ TEST_F(EngineTest, LookRotationAndVectorHelpers) {
 
     EXPECT_EQ(Normalize({1e-6f, 0.0f, 0.0f}), Vectors::Zero);
     ExpectNear(Normalize({0.0f, 3.0f, 4.0f}), {0.0f, 0.6f, 0.8f});
-    EXPECT_EQ(MoveTowards(Vector3{0, 0, 0}, Vector3{0, 0, 1}, 5.0f), (Vector3{0, 0, 1})) << "never overshoots";
+    EXPECT_EQ(MoveTowards(Vector3{0, 0, 0}, Vector3{0, 0, 1}, 5.0f), (Vector3{0, 0, 1}))
+        << "never overshoots";
     ExpectNear(MoveTowards(Vector3{0, 0, 0}, Vector3{0, 0, 10}, 2.5f), {0.0f, 0.0f, 2.5f});
     EXPECT_FLOAT_EQ(Distance(Vector3{1, 2, 3}, Vector3{4, 6, 3}), 5.0f);
     ExpectNear(Lerp(Vector3{0, 0, 0}, Vector3{2, 2, 2}, 1.5f), {2.0f, 2.0f, 2.0f});
