@@ -139,10 +139,11 @@ std::shared_ptr<void>& Container::InstanceOf(detail::Binding& binding) {
             CreatingScope scope(binding, _creating);
             made = binding.Make(*this);
         }
-        // Stored before its Construct runs, so Construct methods may depend on each other.
+        // Stored before its Construct runs, so Construct methods may depend on each other; listed
+        // once injected, after everything its constructor and Construct made.
         binding.Instance = made;
-        _made.push_back(std::move(made));
         binding.Inject(*this, binding.Instance.get());
+        _made.push_back(std::move(made));
     } catch (const ContainerError& error) {
         throw ContainerError(std::string(error.what()) + "; while making " + TypeName(binding.Concrete));
     }
@@ -209,9 +210,13 @@ void Container::Initialize() {
         if (!contract || binding.Initialized) {
             continue;
         }
-        std::shared_ptr<void>& instance = InstanceOf(binding);
         binding.Initialized = true;
-        due.push_back(static_cast<IInitializable*>(contract->Cast(instance.get())));
+        try {
+            std::shared_ptr<void>& instance = InstanceOf(binding);
+            due.push_back(static_cast<IInitializable*>(contract->Cast(instance.get())));
+        } catch (const ContainerError& error) {
+            Log::Error(Log::Format("Cannot initialise {0}: {1}", TypeName(binding.Concrete), error.what()));
+        }
     }
     for (IInitializable* initializable : due) {
         try {

@@ -105,7 +105,8 @@ public:
     template <class T> T& InstantiateComponent(const T& original, Transform* parent);
 
     // Initialises, once each and in binding order, every object bound as IInitializable; the ones
-    // not made yet are made first. An exception from an Initialize is logged and the rest still run.
+    // not made yet are made first. One that cannot be made, or whose Initialize throws, is logged
+    // and the rest still run.
     void Initialize();
     // Disposes, once each and in reverse binding order, every object bound as IDisposable that
     // exists. An exception from a Dispose is logged and the rest still run.

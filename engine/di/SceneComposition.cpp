@@ -39,8 +39,8 @@ SceneContext* SceneComposition::FindContext(Scene& scene, bool reportExtra) {
         return nullptr;
     }
     if (reportExtra && contexts.size() > 1) {
-        Log::Error(Log::Format("Scene '{0}' has {1} SceneContexts; only the one on '{2}' is used.", scene.Name(),
-                               contexts.size(), contexts.front()->Name()));
+        Log::Error(Log::Format("Scene '{0}' has {1} SceneContexts; only the one on '{2}' is used.",
+                               scene.Name(), contexts.size(), contexts.front()->Name()));
     }
     return contexts.front();
 }

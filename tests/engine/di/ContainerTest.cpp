@@ -355,17 +355,32 @@ public:
     Early& Dependency;
 };
 
-TEST(Container, ReleasesMadeObjectsInReverseOrderOfMaking) {
-    std::vector<std::string> released;
-    g_released = &released;
-    {
-        di::Container container;
-        container.Bind<Late>();
-        container.Bind<Early>();
-        container.Resolve<Late>();
+// Needs Early only from its Construct, so Early is made after it and must still outlive it.
+class Holder {
+public:
+    void Construct(Early& early) { Dependency = &early; }
+    ~Holder() { g_released->push_back("Holder"); }
+    Early* Dependency = nullptr;
+};
+
+TEST(Container, ReleasesMadeObjectsBeforeWhatTheyDependOn) {
+    for (bool throughConstruct : {false, true}) {
+        std::vector<std::string> released;
+        g_released = &released;
+        {
+            di::Container container;
+            container.Bind<Late>();
+            container.Bind<Holder>();
+            container.Bind<Early>();
+            if (throughConstruct) {
+                container.Resolve<Holder>();
+            } else {
+                container.Resolve<Late>();
+            }
+        }
+        EXPECT_EQ(released, (std::vector<std::string>{throughConstruct ? "Holder" : "Late", "Early"}));
+        g_released = nullptr;
     }
-    EXPECT_EQ(released, (std::vector<std::string>{"Late", "Early"}));
-    g_released = nullptr;
 }
 
 } // namespace

@@ -87,6 +87,30 @@ TEST(Lifecycle, AThrowingInitializeOrDisposeIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log->Contains(engine::LogLevel::Exception, "dispose failed"));
 }
 
+struct Unbound {};
+
+class NeedsUnbound : public di::IInitializable {
+public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
+    using ConstructorArgs = di::Args<Unbound&>;
+    explicit NeedsUnbound(Unbound&) {}
+    void Initialize() override { ADD_FAILURE() << "made without its dependency"; }
+};
+
+TEST(Lifecycle, AnInitialisableThatCannotBeMadeIsLoggedAndTheOthersStillRun) {
+    engine::ScopedLogCapture log;
+    Journal journal;
+    di::Container container;
+    container.Bind<Journal>().FromInstance(journal);
+    container.BindInterfacesTo<Tracked<1>>();
+    container.BindInterfacesTo<NeedsUnbound>();
+    container.BindInterfacesTo<Tracked<2>>();
+    container.Initialize();
+    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"made 1", "made 2", "init 1", "init 2"}));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Cannot initialise"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Unbound"));
+}
+
 TEST(Lifecycle, OnlyTheContainersOwnBindingsAreInitialised) {
     Journal journal;
     di::Container parent;
