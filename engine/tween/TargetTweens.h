@@ -8,11 +8,13 @@
 
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine::tween {
@@ -24,8 +26,17 @@ concept RefLike = requires(const R& ref) {
 };
 
 // The identity KillTarget matches: the target object's address (nullptr when dead).
+// Engine objects are identified by their Object base, so a Ref<Transform> and a Ref<Component>
+// to one component match each other.
 template <RefLike R> const void* TargetIdentity(const R& ref) {
-    return ref.alive() ? static_cast<const void*>(ref.get()) : nullptr;
+    if (!ref.alive()) {
+        return nullptr;
+    }
+    if constexpr (std::is_convertible_v<decltype(ref.get()), const engine::Object*>) {
+        return static_cast<const void*>(static_cast<const engine::Object*>(ref.get()));
+    } else {
+        return static_cast<const void*>(ref.get());
+    }
 }
 
 // Tweens what get(target) reads to `end`, writing through set(target, value).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/async/AsyncScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -13,13 +14,16 @@ TweenManager::~TweenManager() {
 }
 
 TweenManager& TweenManager::Instance() {
-    static TweenManager instance;
-    static bool registered = [] {
-        FrameSystems::Register(&instance);
-        return true;
+    // Never destroyed, so nothing runs during static destruction. The async scheduler is
+    // registered first: at a scene unload it cancels that scene's waits before the tweens are
+    // killed, so a task awaiting a tween is cancelled with the scene rather than resumed.
+    static TweenManager* instance = [] {
+        engine::async::AsyncScheduler::Instance();
+        auto* manager = new TweenManager();
+        FrameSystems::Register(manager);
+        return manager;
     }();
-    (void)registered;
-    return instance;
+    return *instance;
 }
 
 TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
