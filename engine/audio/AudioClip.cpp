@@ -5,8 +5,8 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : _name(std::move(name)), _samples(std::make_shared<const std::vector<float>>(std::move(samples))),
-      _sampleRate(sampleRate) {
+    : _samples(std::make_shared<const std::vector<float>>(std::move(samples))), _sampleRate(sampleRate) {
+    SetName(std::move(name));
     if (sampleRate <= 0) {
         throw std::invalid_argument("An audio clip needs a positive sample rate.");
     }

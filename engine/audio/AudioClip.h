@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
-// Mono sound data at a fixed sample rate. The samples are shared with the voices that play them,
-// so a clip may be dropped while it still sounds.
-class AudioClip {
+// Mono sound data at a fixed sample rate; an asset (sources hold it as Ref<AudioClip>). The samples
+// are shared with the voices that play them, so a clip may be dropped while it still sounds.
+class AudioClip : public Object {
 public:
     static constexpr int DefaultSampleRate = 44100;
 
@@ -22,7 +24,6 @@ public:
 
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
 
-    const std::string& Name() const { return _name; }
     // Seconds at pitch 1.
     float Length() const;
     int SampleRate() const { return _sampleRate; }
@@ -31,7 +32,6 @@ public:
     const std::shared_ptr<const std::vector<float>>& SharedSamples() const { return _samples; }
 
 private:
-    std::string _name;
     std::shared_ptr<const std::vector<float>> _samples;
     int _sampleRate;
 };

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-AudioMixer::AudioMixer(std::string name) : _name(std::move(name)) {
+AudioMixer::AudioMixer(std::string name) {
+    SetName(std::move(name));
     _groups.push_back(std::make_unique<AudioMixerGroup>(*this, "Master", nullptr));
 }
 

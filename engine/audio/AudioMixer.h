@@ -6,18 +6,17 @@
 #include <vector>
 
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
-// Output groups in a tree under "Master", and named parameters exposed for code to set. An exposed
-// parameter is the volume of one group, in decibels: 0 dB unity, -80 dB silence.
-class AudioMixer {
+// An asset: output groups in a tree under "Master" (living as long as the mixer), and named
+// parameters exposed for code to set. An exposed parameter is the volume of one group, in decibels:
+// 0 dB unity, -80 dB silence.
+class AudioMixer : public Object {
 public:
     explicit AudioMixer(std::string name = "Mixer");
     AudioMixer(const AudioMixer&) = delete;
-    AudioMixer& operator=(const AudioMixer&) = delete;
-
-    const std::string& Name() const { return _name; }
 
     AudioMixerGroup& Master() { return *_groups.front(); }
     // A new group under the parent (the master group when none is given). Names need not be unique;
@@ -41,7 +40,6 @@ private:
 
     const Exposed* Find(std::string_view parameter) const;
 
-    std::string _name;
     std::vector<std::unique_ptr<AudioMixerGroup>> _groups;
     std::vector<Exposed> _exposed;
 };

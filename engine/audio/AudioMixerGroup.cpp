@@ -8,8 +8,8 @@
 namespace engine {
 
 AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, std::string name, const AudioMixerGroup* parent)
-    : _mixer(&mixer), _name(std::move(name)), _parent(parent),
-      _node(std::make_shared<detail::MixerGainNode>()) {
+    : _mixer(&mixer), _parent(parent), _node(std::make_shared<detail::MixerGainNode>()) {
+    SetName(std::move(name));
     if (parent != nullptr) {
         _node->Parent = parent->GainNode();
     }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 class AudioMixer;
@@ -25,13 +27,12 @@ struct MixerGainNode {
 };
 } // namespace detail
 
-// One output group of a mixer. Its volume (in dB) multiplies into every source routed to it and
-// into its child groups.
-class AudioMixerGroup {
+// One output group of a mixer, owned by the mixer (sources hold it as Ref<AudioMixerGroup>). Its
+// volume (in dB) multiplies into every source routed to it and into its child groups.
+class AudioMixerGroup : public Object {
 public:
     AudioMixerGroup(AudioMixer& mixer, std::string name, const AudioMixerGroup* parent);
 
-    const std::string& Name() const { return _name; }
     AudioMixer& Mixer() const { return *_mixer; }
     const AudioMixerGroup* Parent() const { return _parent; }
 
@@ -46,7 +47,6 @@ public:
 
 private:
     AudioMixer* _mixer;
-    std::string _name;
     const AudioMixerGroup* _parent;
     float _decibels = 0.0f;
     std::shared_ptr<detail::MixerGainNode> _node;

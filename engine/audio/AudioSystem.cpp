@@ -22,15 +22,13 @@ struct State {
     AudioFrameSystem FrameHook;
 
     State() { FrameSystems::Register(&FrameHook); }
-    ~State() {
-        Backend.reset();
-        FrameSystems::Unregister(&FrameHook);
-    }
 };
 
+// Never destroyed: sources in scenes torn down during exit may still stop their voices. The
+// application closes a device with AudioSystem::Reset() before it exits.
 State& TheState() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 } // namespace
 

@@ -18,7 +18,8 @@ public:
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
     // What the frame system does each frame; tests without a frame loop may call it directly.
     static void Update(double unscaledSeconds);
-    // Stops every voice and goes back to the null backend (tests, shutdown).
+    // Stops every voice and goes back to the null backend, closing a device (tests, and the
+    // application before it exits).
     static void Reset();
 };
 

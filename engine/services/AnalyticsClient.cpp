@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/CompletionSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
@@ -155,6 +156,13 @@ std::shared_ptr<DependencyCheck> AnalyticsClient::CheckAndFixDependencies() {
     auto check = std::make_shared<DependencyCheck>();
     TheState().Pending.push_back({check, CheckFrames});
     return check;
+}
+
+async::Task<DependencyStatus> AnalyticsClient::CheckAndFixDependenciesAsync() {
+    async::CompletionSource<DependencyStatus> source;
+    CheckAndFixDependencies()->OnCompleted(
+        [source](DependencyStatus status) mutable { source.SetResult(status); });
+    return source.Task();
 }
 
 void AnalyticsClient::SetDependencyCheckResult(DependencyStatus status) {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/async/Task.h"
+
 namespace engine::services {
 
 // Outcome of the client's dependency check.
@@ -70,6 +72,8 @@ public:
 
     // Starts a check; it completes on the CheckFrames-th frame from now with the configured status.
     static std::shared_ptr<DependencyCheck> CheckAndFixDependencies();
+    // The same as a task that ends with the status (for awaiting from async code).
+    static async::Task<DependencyStatus> CheckAndFixDependenciesAsync();
     // What later checks report (tests); Available by default.
     static void SetDependencyCheckResult(DependencyStatus status);
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsClient.h"
@@ -128,4 +129,16 @@ TEST_F(AnalyticsClientTest, DependencyCheckCompletesFramesLaterWithItsStatus) {
     EXPECT_EQ(ReadLines(AnalyticsClient::EventsPath()).size(), 2u);
     EXPECT_EQ(DependencyStatusName(DependencyStatus::Available), "Available");
     EXPECT_EQ(DependencyStatusName(DependencyStatus::UnavailableMissing), "UnavailableMissing");
+}
+
+TEST_F(AnalyticsClientTest, DependencyCheckCanBeAwaitedFromTasks) {
+    FrameLoop::Reset();
+    AnalyticsClient::SetDependencyCheckResult(DependencyStatus::UnavailableUpdating);
+    auto task = AnalyticsClient::CheckAndFixDependenciesAsync();
+    for (int frame = 0; frame < AnalyticsClient::CheckFrames && !task.IsCompleted(); ++frame) {
+        FrameLoop::RunFrame(0.1);
+    }
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result(), DependencyStatus::UnavailableUpdating);
+    FrameLoop::Reset();
 }
