@@ -179,8 +179,9 @@ private:
         : _container(container), _binding(binding) {}
 
     void SetInstance(std::shared_ptr<void> instance) {
-        if (_binding->Instance) {
-            throw ContainerError("Cannot bind " + TypeName<T>() + ": it already has an instance");
+        if (_binding->Instance || _hasArguments) {
+            throw ContainerError("Cannot bind " + TypeName<T>() + " to an instance: it already has " +
+                                 (_hasArguments ? "constructor arguments" : "an instance"));
         }
         _binding->Instance = std::move(instance);
         _binding->Make = nullptr;
@@ -188,6 +189,7 @@ private:
 
     Container& _container;
     detail::Binding* _binding;
+    bool _hasArguments = false;
 };
 
 namespace detail {
@@ -424,6 +426,7 @@ BindingBuilder<T>& BindingBuilder<T>::WithArguments(E&&... arguments) {
     _binding->Make = [given](Container& container) -> std::shared_ptr<void> {
         return detail::MakeNew<T>(container, *given);
     };
+    _hasArguments = true;
     return *this;
 }
 

@@ -317,6 +317,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NullSharedInstance",
                     [](di::Container& c) { c.Bind<Config>().FromInstance(std::shared_ptr<Config>()); },
                     {"Config", "null"}},
+        FailureCase{"InstanceAndArguments",
+                    [](di::Container& c) {
+                        static Steps steps({1});
+                        c.Bind<Steps>().WithArguments(std::vector<int>{2}).FromInstance(steps);
+                    },
+                    {"Steps", "constructor arguments"}},
+        FailureCase{"ArgumentsForAnInstance",
+                    [](di::Container& c) {
+                        static Steps steps({1});
+                        c.Bind<Steps>().FromInstance(steps).WithArguments(std::vector<int>{2});
+                    },
+                    {"Steps", "bound to an instance"}},
         FailureCase{"ComponentWithoutInstance",
                     [](di::Container& c) {
                         c.Bind<engine::Component>();
