@@ -1,4 +1,6 @@
 // FindPath on a 100 x 100 waypoint grid, next to Boost.Graph's astar_search on the same graph.
+#include "engine/core/GameObject.h"
+#include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/PathSearch.h"
 
 #include <cstdio>
@@ -136,6 +138,43 @@ void BM_FindPath(benchmark::State& state) {
     state.counters["path_nodes"] = static_cast<double>(length);
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+
+// The same grid as waypoint components in a scene, searched through GraphManager::FindPath.
+struct SceneGrid {
+    std::vector<GraphNode*> Nodes;
+    GraphManager* Manager = nullptr;
+
+    explicit SceneGrid(const Grid& grid) {
+        for (const auto& position : grid.Positions) {
+            engine::GameObject& object = engine::GameObject::Create("Point");
+            object.transform().SetPosition(position);
+            Nodes.push_back(&object.AddComponent<GraphNode>());
+        }
+        for (size_t i = 0; i < Nodes.size(); ++i) {
+            std::vector<engine::Ref<GraphNode>> neighbors;
+            for (int to : grid.Edges[i]) {
+                neighbors.emplace_back(Nodes[static_cast<size_t>(to)]);
+            }
+            Nodes[i]->SetNeighbors(std::move(neighbors));
+        }
+        Manager = &engine::GameObject::Create("Graph").AddComponent<GraphManager>();
+    }
+};
+
+void BM_GraphManagerFindPath(benchmark::State& state) {
+    const Grid& grid = TheGrid();
+    static SceneGrid scene(grid);
+    const engine::Ref<GraphNode> start = scene.Nodes[static_cast<size_t>(grid.Start)];
+    const engine::Ref<GraphNode> goal = scene.Nodes[static_cast<size_t>(grid.Goal)];
+    size_t length = 0;
+    for (auto _ : state) {
+        auto path = scene.Manager->FindPath(start, goal);
+        length = path ? path->size() : 0;
+        benchmark::DoNotOptimize(path);
+    }
+    state.counters["path_nodes"] = static_cast<double>(length);
+}
+BENCHMARK(BM_GraphManagerFindPath)->Unit(benchmark::kMicrosecond);
 
 void BM_BoostAstarSearch(benchmark::State& state) {
     const Grid& grid = TheGrid();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
 
 namespace {
 
@@ -140,6 +141,20 @@ TEST(FactoryControllerTest, AnIndexFromAnotherLadderFallsBackToTheNearestRow) {
     f.Coins.Coins() = 50;
     f.Factories.IncrementLevel(FactoryType::Rock);
     EXPECT_EQ(saved->At(FactoryType::Rock), 1);
+}
+
+TEST(FactoryControllerTest, TheContainerInjectsItAndUpgradesReachIt) {
+    engine::di::Container container;
+    container.Bind<FactoryUpgradesConfig>().FromInstance(std::make_shared<FactoryUpgradesConfig>(
+        Ladder({{1, 0, 3}}), Ladder({{1, 0, 3}}), Ladder({{1, 0, 3}})));
+    container.Bind<CoinsController>();
+    container.Bind<FactoryController>();
+    container.InstallSignalBus();
+    container.DeclareSignal<Upgrade>();
+    FactoryController& factories = container.Resolve<FactoryController>();
+    container.Resolve<engine::di::SignalBus>().Fire(Upgrade{1.0f, UpgradeType::FactoryProfitMetal});
+    EXPECT_EQ(factories.GetIncome(FactoryType::Metal), 6);
+    EXPECT_EQ(factories.GetIncome(FactoryType::Wood), 3);
 }
 
 } // namespace
