@@ -41,8 +41,8 @@ template <> struct CompletionState<void> : CompletionStateBase {};
 // An operation that something outside the task world completes later (a tween, a load, a
 // callback). Tasks await it (`co_await source` or `co_await source.Task()`); completing it resumes
 // them at once, inside the completing call. Only the first SetResult/SetException/SetCanceled
-// counts. A waiting task belongs to its scene like any wait: it is cancelled when that scene
-// unloads, and by the token given to Wait.
+// counts. Copies share one operation. A waiting task belongs to its scene like any wait: it is cancelled when
+// that scene unloads, and by the token given to Wait.
 //
 // To make something else awaitable (a tween, a playback): give it a CompletionSource<void>
 // completed when it ends (SetResult on completion, also when killed), and hand out source.Task().
