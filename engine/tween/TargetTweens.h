@@ -8,6 +8,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -57,6 +58,24 @@ TweenHandle PunchMember(const R& target, Get get, Set set, glm::vec3 punch, floa
         [target, get = std::move(get)] { return static_cast<glm::vec3>(get(*target.get())); },
         [target, set = std::move(set)](const glm::vec3& value) { set(*target.get(), value); }, punch,
         duration, vibrato, elasticity);
+}
+
+// A value tween tied to an owner (the component whose state onValue changes): it is killed
+// when the owner dies, and KillTarget(owner) ends it.
+template <RefLike R, class T, class OnValue>
+TweenHandle To(const R& owner, T from, T to, float duration, OnValue onValue) {
+    return ToProperty(
+        TargetIdentity(owner), [owner] { return static_cast<bool>(owner.alive()); }, [from] { return from; },
+        [onValue = std::move(onValue)](const T& value) mutable { onValue(value); }, std::move(to), duration);
+}
+
+// A delayed call tied to an owner: it never runs once the owner is dead.
+template <RefLike R> TweenHandle DelayedCall(const R& owner, float seconds, std::function<void()> action) {
+    return ToProperty(
+               TargetIdentity(owner), [owner] { return static_cast<bool>(owner.alive()); },
+               [] { return 0.0f; }, [](float) {}, 0.0f, seconds)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(action));
 }
 
 // World position.

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,24 @@ TEST_F(TargetTweenTest, DeadTargetIsNeverTouched) {
     EXPECT_FALSE(handle.IsActive());
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(KillTarget(ref), 0);
+}
+
+TEST_F(TargetTweenTest, ValueTweensAndDelayedCallsDieWithTheirOwner) {
+    auto owner = std::make_shared<FakeGroup>();
+    FakeRef<FakeGroup> ref{owner};
+    std::vector<float> seen;
+    int calls = 0;
+    auto glide = To(ref, 10.0f, 0.0f, 1.0f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
+    auto timer = DelayedCall(ref, 0.5f, [&] { ++calls; });
+    auto kept = DelayedCall(ref, 0.25f, [&] { ++calls; });
+    Frame(0.25);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, (std::vector<float>{7.5f}));
+    owner.reset();
+    Frames(4, 0.25);
+    EXPECT_EQ(calls, 1) << "the owner's timer never fires after it died";
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(glide.IsActive());
+    EXPECT_FALSE(timer.IsActive());
+    EXPECT_TRUE(kept.IsCompleted());
 }
