@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/json/Writer.h"
 
@@ -144,7 +145,7 @@ std::int64_t ToInteger(const Tree& value, const std::string& path, std::int64_t 
     }
 }
 
-double ToFloating(const Tree& value, const std::string& path, double maxMagnitude) {
+double ToDouble(const Tree& value, const std::string& path) {
     double number = 0.0;
     if (value.is_number()) {
         number = value.get<double>();
@@ -157,10 +158,24 @@ double ToFloating(const Tree& value, const std::string& path, double maxMagnitud
     } else {
         throw ConversionError(path, std::string("expected a number, found ") + TypeName(value));
     }
-    if (!std::isfinite(number) || std::fabs(number) > maxMagnitude) {
+    if (!std::isfinite(number)) {
         throw ConversionError(path, ValueText(value) + " is out of range");
     }
     return number;
+}
+
+float ToFloat(const Tree& value, const std::string& path) {
+    double number = ToDouble(value, path);
+    constexpr double FloatMax = std::numeric_limits<float>::max();
+    // Halfway between the largest float and the next power of two: anything below rounds to a finite float.
+    constexpr double Overflow = 3.4028235677973366e38;
+    if (std::fabs(number) >= Overflow) {
+        throw ConversionError(path, ValueText(value) + " is out of range");
+    }
+    if (std::fabs(number) > FloatMax) {
+        return number < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    }
+    return static_cast<float>(number);
 }
 
 bool ToBool(const Tree& value, const std::string& path) {

@@ -36,7 +36,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // text that reads as one (never NaN or infinity). Booleans: true/false, a number (nonzero is true) or
 // the text "true"/"false". Strings: a string, a number's or boolean's text, or "" for null.
 std::int64_t ToInteger(const Tree& value, const std::string& path, std::int64_t min, std::int64_t max);
-double ToFloating(const Tree& value, const std::string& path, double maxMagnitude);
+double ToDouble(const Tree& value, const std::string& path);
+// A value that rounds to a finite 32-bit float (the text of the largest float reads back as it).
+float ToFloat(const Tree& value, const std::string& path);
 bool ToBool(const Tree& value, const std::string& path);
 std::string ToText(const Tree& value, const std::string& path);
 // An integer parsed from text (dictionary keys); nullopt when the text is not one.
@@ -67,9 +69,9 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             return ToBool(*_value, _path);
         } else if constexpr (std::is_same_v<T, float>) {
-            return static_cast<float>(ToFloating(*_value, _path, 3.4028234663852886e38));
+            return ToFloat(*_value, _path);
         } else if constexpr (std::is_same_v<T, double>) {
-            return ToFloating(*_value, _path, 1.7976931348623157e308);
+            return ToDouble(*_value, _path);
         } else if constexpr (std::is_same_v<T, std::string>) {
             return ToText(*_value, _path);
         } else if constexpr (std::is_enum_v<T>) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "game/Scripts/SaveSystem/ConstructionsProgress.h"
 #include "game/Scripts/SaveSystem/FactoryProgress.h"
 #include "game/Scripts/SaveSystem/GameData.h"
@@ -13,9 +14,10 @@
 
 namespace Marrowick::Stonequay::Core {
 
-// Holds the live save records of the running level. Each record is shared: the save manager's list
-// keeps the same object once stored, so changes made through these properties reach the next save.
-class LevelManager {
+// Scene component holding the live save records of the running level. Each record is shared: the save
+// manager's list keeps the same object once stored, so changes made through these properties reach the
+// next save.
+class LevelManager : public engine::Component {
 public:
     LevelManager() = default;
 

@@ -48,7 +48,9 @@ TEST(JsonFloatFormat, RoundTripGeneralForm) {
         {1.00000012f, "1.00000012"},
         {FLT_MAX, "3.40282347E+38"},
         {-2.5f, "-2.5"},
-        {1e-6f, "1E-06"},
+        {1e-5f, "0.00001"}, // exponent notation only below -5
+        {1.5e-6f, "1.5E-06"},
+        {123456.7f, "123456.7"},
         {0.0f, "0.0"},
     };
     for (const auto& c : cases) {
@@ -143,7 +145,7 @@ TEST(JsonParse, BadInputIsReportedNotThrown) {
 
 TEST(JsonNode, CheckedConversions) {
     Tree tree = ParseOk(R"({"i":5,"f":5.0,"half":5.5,"big":3000000000,"text":" 12 ","word":"abc","arr":[1],
-        "fl":"2.5","huge":1e39,"b":"TRUE","n":null,"kind":"wood, rock","kindNum":2,"kindBad":"Stone"})");
+        "fl":"2.5","huge":3.4028236e38,"fmax":3.40282347E+38,"b":"TRUE","n":null,"kind":"wood, rock","kindNum":2,"kindBad":"Stone"})");
     Node root(tree);
     auto member = [&](const char* name) {
         return *root.Member(name);
@@ -153,6 +155,7 @@ TEST(JsonNode, CheckedConversions) {
     EXPECT_EQ(member("text").As<int32_t>(), 12);
     EXPECT_EQ(member("big").As<int64_t>(), 3000000000);
     EXPECT_FLOAT_EQ(member("fl").As<float>(), 2.5f);
+    EXPECT_EQ(member("fmax").As<float>(), FLT_MAX); // the written form of the largest float reads back
     EXPECT_TRUE(member("b").As<bool>());
     EXPECT_EQ(member("n").As<std::string>(), "");
     EXPECT_EQ(member("i").As<std::string>(), "5");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -149,6 +151,22 @@ TEST_F(SaveTest, StoredRecordsAreSharedAndWrittenWithTheirCurrentContent) {
         })"),
               std::string::npos)
         << text;
+}
+
+TEST_F(SaveTest, NonFiniteNumbersAreNeverWritten) {
+    SaveLoadManager::InitSaveData();
+    auto quests = SaveLoadManager::Load("quests_progress_save", std::make_shared<QuestsProgress>());
+    quests->Progress->Set(QuestType::EarnMoney, std::numeric_limits<float>::quiet_NaN());
+    quests->Progress->Set(QuestType::CompleteBuilding, std::numeric_limits<float>::infinity());
+    engine::ScopedLogCapture log;
+    SaveLoadManager::UpdateSaveFile();
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+    SaveLoadManager::ResetForTests();
+    SaveLoadManager::InitSaveData();
+    auto back = SaveLoadManager::Load("quests_progress_save", std::make_shared<QuestsProgress>());
+    EXPECT_EQ(back->Progress->At(QuestType::EarnMoney), 0.0f);
+    EXPECT_EQ(back->Progress->At(QuestType::CompleteBuilding), std::numeric_limits<float>::max());
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(SaveTest, UnknownAndDuplicateEntriesAreWrittenBackUnchanged) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/SaveSystem/ConstructionsProgress.h"
@@ -205,7 +207,9 @@ TEST_F(SaveTest, AnEntryThatFailsToConvertLogsOnceAndIsReplacedInPlaceByTheDefau
 }
 
 TEST(LevelManager, RecordPropertiesBeforeTheLevelStart) {
-    Marrowick::Stonequay::Core::LevelManager level;
+    engine::FrameLoop::Reset();
+    auto& level =
+        engine::GameObject::Create("Level").AddComponent<Marrowick::Stonequay::Core::LevelManager>();
     ASSERT_NE(level.GameData(), nullptr);
     EXPECT_EQ(level.GameData()->Coins, 0);
     EXPECT_EQ(level.GameData()->Population, 0);
@@ -221,4 +225,5 @@ TEST(LevelManager, RecordPropertiesBeforeTheLevelStart) {
     auto options = std::make_shared<OptionsData>();
     level.SetOptionsData(options);
     EXPECT_EQ(level.OptionsData(), options);
+    engine::FrameLoop::Reset();
 }
