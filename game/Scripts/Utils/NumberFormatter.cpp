@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Culture.h"
+
 namespace {
 
 struct Scale {
@@ -44,11 +46,6 @@ int ExactFractionDigits(double value) {
     int exponent = 0;
     std::frexp(value, &exponent);
     return std::max(0, 53 - exponent);
-}
-
-// The process's number culture is invariant (a point).
-char CultureDecimalSeparator() {
-    return '.';
 }
 
 } // namespace
@@ -110,7 +107,7 @@ std::string NumberFormatter::ToShortString(int64_t number, int32_t decimals) {
     }
     text.append(kept.data() + first, keptInteger - first);
     if (digits > 0) {
-        text.push_back(CultureDecimalSeparator());
+        text.push_back(engine::Culture::DecimalSeparator());
         text.append(kept.data() + keptInteger, static_cast<size_t>(digits));
         // Zeros are trimmed only behind a separator: "1000" with no decimals stays "1000".
         while (text.back() == '0') {

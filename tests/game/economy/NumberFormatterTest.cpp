@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Culture.h"
+
 namespace {
 
 struct ShortCase {
@@ -55,6 +57,14 @@ TEST(NumberFormatterTest, TrimsZerosOnlyBehindTheSeparator) {
     EXPECT_EQ(NumberFormatter::ToShortString(1999, 0), "2K");
     EXPECT_EQ(NumberFormatter::ToShortString(1230, 3), "1.23K");
     EXPECT_EQ(NumberFormatter::ToShortString(1001, 2), "1K");
+}
+
+TEST(NumberFormatterTest, UsesTheCulturesDecimalSeparator) {
+    engine::Culture::SetDecimalSeparator(',');
+    EXPECT_EQ(NumberFormatter::ToShortString(1500, 1), "1,5K");
+    EXPECT_EQ(NumberFormatter::ToShortString(2000, 1), "2K");
+    EXPECT_EQ(NumberFormatter::ToShortString(-1250, 1), "-1,3K");
+    engine::Culture::SetDecimalSeparator('.');
 }
 
 } // namespace
