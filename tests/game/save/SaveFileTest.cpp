@@ -11,6 +11,7 @@
 #include "game/Scripts/SaveSystem/GameData.h"
 #include "game/Scripts/SaveSystem/OptionsData.h"
 #include "game/Scripts/SaveSystem/QuestsProgress.h"
+#include "game/Scripts/SaveSystem/TextFileWriter.h"
 #include "game/Scripts/SaveSystem/TutorialsProgress.h"
 #include "game/Scripts/SaveSystem/UpgradesProgress.h"
 #include "tests/game/save/SaveFixture.h"
@@ -342,8 +343,20 @@ TEST_F(SaveTest, AProcessKilledDuringTheWriteLeavesThePreviousFileReadable) {
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");
+    // The child died with half the new text written.
+    EXPECT_EQ(Read(File("SaveData.json.tmp")).size(), before.size() / 2);
     EXPECT_EQ(Read(File()), before);
     SaveLoadManager::ResetForTests();
     SaveLoadManager::InitSaveData();
     EXPECT_EQ(SaveLoadManager::Collection()->SaveObjects.size(), 7u);
+}
+
+TEST_F(SaveTest, TextFileWriterReplacesAndReadsWholeFiles) {
+    std::filesystem::create_directories(Folder());
+    const auto path = File("notes.txt");
+    TextFileWriter::OverwriteFile(path, "first\nsecond");
+    EXPECT_EQ(TextFileWriter::GetText(path), "first\nsecond");
+    TextFileWriter::CreateEmptyFile(path);
+    EXPECT_EQ(TextFileWriter::GetText(path), "");
+    EXPECT_THROW(TextFileWriter::GetText(File("missing.txt")), std::runtime_error);
 }
