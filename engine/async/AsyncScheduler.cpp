@@ -91,6 +91,11 @@ void AsyncScheduler::OnAsyncPass() {
         return;
     }
     _inPass = true;
+    // Reset even when a coroutine of another kind lets an error out of its resume.
+    struct PassScope {
+        bool& InPass;
+        ~PassScope() { InPass = false; }
+    } scope{_inPass};
     Compact();
     const int64_t frame = Time::FrameCount();
     const float delta = Time::DeltaTime();
@@ -100,7 +105,6 @@ void AsyncScheduler::OnAsyncPass() {
     for (size_t i = 0; i < count; ++i) {
         Step(_order[i], frame, delta, unscaledDelta);
     }
-    _inPass = false;
 }
 
 void AsyncScheduler::Step(WaiterId id, int64_t frame, float delta, float unscaledDelta) {
