@@ -25,6 +25,23 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return result;
 }
 
+std::string UtcStamp();
+
+// `path` + suffix, or with a time stamp (and a counter) added when that file exists already, so an
+// earlier copy is never replaced.
+std::filesystem::path FreeNameBeside(const std::filesystem::path& path, const std::string& suffix) {
+    std::filesystem::path name = WithSuffix(path, suffix);
+    std::error_code error;
+    if (std::filesystem::exists(name, error)) {
+        std::filesystem::path stamped = WithSuffix(name, "-" + UtcStamp());
+        name = stamped;
+        for (int n = 1; std::filesystem::exists(name, error); ++n) {
+            name = WithSuffix(stamped, "-" + std::to_string(n));
+        }
+    }
+    return name;
+}
+
 std::string UtcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
@@ -157,15 +174,8 @@ void SaveLoadManager::LoadExistingSaveData() {
 }
 
 void SaveLoadManager::MoveUnreadableFileAside(const std::string& reason) {
-    std::filesystem::path aside = WithSuffix(SavePath(), ".corrupt");
+    std::filesystem::path aside = FreeNameBeside(SavePath(), ".corrupt");
     std::error_code error;
-    if (std::filesystem::exists(aside, error)) {
-        std::filesystem::path stamped = WithSuffix(aside, "-" + UtcStamp());
-        aside = stamped;
-        for (int n = 1; std::filesystem::exists(aside, error); ++n) {
-            aside = WithSuffix(stamped, "-" + std::to_string(n));
-        }
-    }
     std::filesystem::rename(SavePath(), aside, error);
     if (error) {
         Log::Error("[SaveLoadManager] The save file cannot be read (" + reason +
@@ -245,7 +255,7 @@ bool SaveLoadManager::WriteDocument(Layout layout) {
     }
     std::string error;
     if (_backupPending) {
-        if (!AtomicFile::Write(WithSuffix(SavePath(), ".bak"), *_loadedText, error)) {
+        if (!AtomicFile::Write(FreeNameBeside(SavePath(), ".bak"), *_loadedText, error)) {
             Log::Error("[SaveLoadManager] Not saving: cannot keep a copy of the file read at start: " +
                        error);
             return false;

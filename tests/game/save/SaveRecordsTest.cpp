@@ -204,6 +204,18 @@ TEST_F(SaveTest, AnEntryThatFailsToConvertLogsOnceAndIsReplacedInPlaceByTheDefau
         }
         EXPECT_NE(Read(File()).find("\"FirstLogin\": true"), std::string::npos);
     }
+    // A later failure keeps its own copy beside the first one.
+    for (const char* coins : {"{}", "[]"}) {
+        WriteEntry("game_save", std::string(R"({"Coins":)") + coins + "}");
+        SaveLoadManager::InitSaveData();
+        SaveLoadManager::Load("game_save", std::make_shared<GameData>(0, 0, true, 0));
+        SaveLoadManager::UpdateSaveFile();
+    }
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        copies += entry.path().filename().string().starts_with("SaveData.json.bak");
+    }
+    EXPECT_EQ(copies, 2);
 }
 
 TEST(LevelManager, RecordPropertiesBeforeTheLevelStart) {
