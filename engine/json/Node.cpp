@@ -31,10 +31,15 @@ const char* TypeName(const Tree& value) {
     }
 }
 
-std::string ValueText(const Tree& value) {
+std::string FullText(const Tree& value) {
     Writer writer;
     writer.Value(value);
-    std::string text = writer.Take();
+    return writer.Take();
+}
+
+// A value as quoted in a message: its JSON text, shortened.
+std::string ValueText(const Tree& value) {
+    std::string text = FullText(value);
     if (text.size() > 40) {
         text = text.substr(0, 37) + "...";
     }
@@ -206,7 +211,7 @@ std::string ToText(const Tree& value, const std::string& path) {
         return {};
     }
     if (value.is_number() || value.is_boolean()) {
-        return ValueText(value);
+        return FullText(value);
     }
     throw ConversionError(path, std::string("expected a string, found ") + TypeName(value));
 }

@@ -84,9 +84,7 @@ std::shared_ptr<T> SaveLoadManager::Load(const std::string& key, std::shared_ptr
                     throw engine::json::ConversionError("$", "the record is not an object");
                 }
                 return std::make_shared<T>(T::FromJson(engine::json::Node(*tree)));
-            } catch (const engine::json::ConversionError& error) {
-                ReportLoadFailure(key, error.what(), fromFile);
-            } catch (const std::exception& error) {
+            } catch (const std::exception& error) { // ConversionError, or anything else a reader throws
                 ReportLoadFailure(key, error.what(), fromFile);
             }
         }
