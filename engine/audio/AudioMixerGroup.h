@@ -32,6 +32,7 @@ struct MixerGainNode {
 class AudioMixerGroup : public Object {
 public:
     AudioMixerGroup(AudioMixer& mixer, std::string name, const AudioMixerGroup* parent);
+    AudioMixerGroup(const AudioMixerGroup&) = delete;
 
     AudioMixer& Mixer() const { return *_mixer; }
     const AudioMixerGroup* Parent() const { return _parent; }

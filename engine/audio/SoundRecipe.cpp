@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -299,6 +301,20 @@ SoundRecipe SoundRecipe::Parse(std::string_view text) {
         throw SoundRecipeError(std::string("not valid JSON: ") + error.what());
     }
     return FromJson(json);
+}
+
+SoundRecipe SoundRecipe::Load(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw SoundRecipeError(path.string() + ": cannot be read");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    try {
+        return Parse(text.str());
+    } catch (const SoundRecipeError& error) {
+        throw SoundRecipeError(path.string() + ": " + error.what());
+    }
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ struct SoundRecipe {
     // Reads a recipe from JSON; a broken one throws SoundRecipeError naming the member at fault.
     static SoundRecipe FromJson(const nlohmann::json& json);
     static SoundRecipe Parse(std::string_view text);
+    // A recipe file; errors start with the file's path.
+    static SoundRecipe Load(const std::filesystem::path& path);
 };
 
 class SoundRecipeError : public std::runtime_error {

@@ -39,6 +39,9 @@ struct AnalyticsParameter {
     AnalyticsParameter(std::string name, const char* value)
         : Name(std::move(name)), Value(std::string(value)) {}
     AnalyticsParameter(std::string name, int64_t value) : Name(std::move(name)), Value(value) {}
+    AnalyticsParameter(std::string name, int32_t value) : Name(std::move(name)), Value(int64_t{value}) {}
+    // A Boolean is not a parameter value; without this it would pass as an integer.
+    AnalyticsParameter(std::string name, bool value) = delete;
     AnalyticsParameter(std::string name, double value) : Name(std::move(name)), Value(value) {}
 };
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "engine/audio/Synthesizer.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -116,6 +118,21 @@ TEST(SynthesizerTest, BrokenRecipesNameTheMemberAtFault) {
         } catch (const SoundRecipeError& error) {
             EXPECT_NE(std::string(error.what()).find(test.Message), std::string::npos)
                 << test.Json << " -> " << error.what();
+        }
+    }
+}
+
+TEST(SynthesizerTest, RecipeFilesLoadAndTheirErrorsNameTheFile) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.Path() / "good.json") << R"({"name":"pop","tones":[{"duration":0.5}]})";
+    std::ofstream(dir.Path() / "bad.json") << R"({"tones":[{"wave":"hum"}]})";
+    EXPECT_EQ(SoundRecipe::Load(dir.Path() / "good.json").Name, "pop");
+    for (const char* name : {"bad.json", "missing.json"}) {
+        try {
+            SoundRecipe::Load(dir.Path() / name);
+            ADD_FAILURE() << name;
+        } catch (const SoundRecipeError& error) {
+            EXPECT_NE(std::string(error.what()).find((dir.Path() / name).string()), std::string::npos);
         }
     }
 }

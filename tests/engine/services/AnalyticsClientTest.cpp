@@ -52,7 +52,8 @@ TEST_F(AnalyticsClientTest, EventsReachTheFileInOrderWithParametersInOrder) {
     const std::vector<AnalyticsParameter> parameters{{"location_number", "1"},
                                                      {"factory_name", "Wood, Rock"},
                                                      {"count", int64_t{9007199254740993}},
-                                                     {"ratio", 2.0}};
+                                                     {"ratio", 2.0},
+                                                     {"stars", 3}};
     AnalyticsClient::LogEvent("factory_levelup", parameters);
     AnalyticsClient::Flush();
 
@@ -65,7 +66,7 @@ TEST_F(AnalyticsClientTest, EventsReachTheFileInOrderWithParametersInOrder) {
             R"({"name":"score","parameters":[{"name":"value","value":0.5}]})",
             R"({"name":"factory_levelup","parameters":[{"name":"location_number","value":"1"},)"
             R"({"name":"factory_name","value":"Wood, Rock"},{"name":"count","value":9007199254740993},)"
-            R"({"name":"ratio","value":2.0}]})",
+            R"({"name":"ratio","value":2.0},{"name":"stars","value":3}]})",
         }));
 
     // Later events are appended behind, also across a reset of the client (a new session).
