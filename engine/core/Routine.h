@@ -47,7 +47,8 @@ public:
         return !_state.owner_before(other._state) && !other._state.owner_before(_state);
     }
 
-    // co_await handle: the awaiting routine resumes in the first frame pass after this one ended.
+    // co_await handle: the awaiting routine resumes in the first routine pass (of a later frame) that
+    // finds this one ended.
     bool await_ready() const { return !IsRunning(); }
     template <class Promise> void await_suspend(std::coroutine_handle<Promise> awaiting) const {
         awaiting.promise().State->SetWait(detail::RoutineWait::OtherRoutine, 0.0);

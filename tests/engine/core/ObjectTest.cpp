@@ -88,3 +88,30 @@ TEST_F(EngineTest, InstantiateCopiesTreeFieldsAndWakesTheCopy) {
     EXPECT_EQ(holder.transform().ChildCount(), 0);
     EXPECT_EQ(source.transform().ChildCount(), 1);
 }
+
+namespace {
+// Destroys itself and the next component from its own per-frame work.
+class SelfDestroyer : public Recorder {
+public:
+    using Recorder::Recorder;
+    Component* Next = nullptr;
+
+protected:
+    void Update() override {
+        Recorder::Update();
+        Destroy(*this);
+        Destroy(Next);
+        Destroy(gameObject()); // and the whole object, twice over
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, DestroyFromOwnUpdateIsDeferredAndSkipsLaterCalls) {
+    auto& object = GameObject::Create("Both");
+    auto& first = object.AddComponent<SelfDestroyer>(&journal, "first");
+    first.Next = &object.AddComponent<Recorder>(&journal, "next");
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"0 first:Awake", "0 next:Awake", "1 first:Start", "1 next:Start",
+                                                 "1 first:Update", "1 first:OnDestroy", "1 next:OnDestroy"}));
+    EXPECT_TRUE(SceneManager::GetActiveScene().Objects().empty());
+}

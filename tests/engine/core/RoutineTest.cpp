@@ -35,6 +35,10 @@ public:
         co_await WaitForNextFrame();
         Steps.push_back("parent 3");
     }
+    Routine AwaitOther(RoutineHandle other) {
+        co_await other;
+        Steps.push_back("other ended");
+    }
     Routine Counter() {
         for (int i = 0;; ++i) {
             Steps.push_back("tick " + std::to_string(i));
@@ -66,6 +70,14 @@ TEST_F(EngineTest, RoutineFirstStepRunsAtOnceAndNestedRoutineResumesParent) {
     Frames(1);
     EXPECT_EQ(runner.Steps.back(), "parent 3");
     EXPECT_FALSE(handle.IsRunning());
+
+    // Awaiting a routine started on its own: resumes in the first pass that finds it ended.
+    runner.Steps.clear();
+    RoutineHandle child = runner.StartRoutine(runner.Child());
+    runner.StartRoutine(runner.AwaitOther(child));
+    EXPECT_EQ(runner.Steps, (std::vector<std::string>{"child 1"}));
+    Frames(1);
+    EXPECT_EQ(runner.Steps, (std::vector<std::string>{"child 1", "child 2", "other ended"}));
 }
 
 TEST_F(EngineTest, ScaledWaitNeverEndsWhileTimeScaleIsZeroButRealtimeDoes) {
