@@ -17,6 +17,14 @@ template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    // Handlers belong to the instance they were added to: a copy (of a component copied from a
+    // template, say) starts with none.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
     EventHandle Add(Handler handler) {
         auto next = std::make_shared<List>(_handlers ? *_handlers : List{});
         EventHandle handle = ++_lastHandle;

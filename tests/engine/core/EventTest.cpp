@@ -69,3 +69,15 @@ TEST(LogTest, CaptureSeesLevelsInOrder) {
     EXPECT_EQ(capture->Entries()[1].Message, "2 and two");
     EXPECT_EQ(capture->Count(LogLevel::Exception), 1);
 }
+
+TEST(EventTest, CopyStartsWithoutHandlers) {
+    Event<> original;
+    int calls = 0;
+    original.Add([&] { ++calls; });
+    Event<> copy = original;
+    copy.Invoke();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(copy.HasHandlers());
+    original.Invoke();
+    EXPECT_EQ(calls, 1);
+}
