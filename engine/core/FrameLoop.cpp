@@ -20,24 +20,24 @@ template <class F> void ForEachSystem(F&& call) {
 
 void FrameLoop::RunFrame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
-    Scene& scene = SceneManager::GetActiveScene();
 
     ForEachSystem([](FrameSystem& s) { s.OnInput(); });
     ForEachSystem([](FrameSystem& s) { s.OnPointerEvents(); });
 
-    scene.RunStarts();
+    // The scene is looked up at each step: nothing may hold it across game code.
+    SceneManager::GetActiveScene().RunStarts();
 
     ForEachSystem([](FrameSystem& s) { s.OnAsyncPass(); });
-    scene.RunUpdates();
+    SceneManager::GetActiveScene().RunUpdates();
     detail::RoutineScheduler::ResumeDue();
     ForEachSystem([](FrameSystem& s) { s.OnTweens(); });
 
-    scene.RunLateUpdates();
+    SceneManager::GetActiveScene().RunLateUpdates();
 
     ForEachSystem([](FrameSystem& s) { s.OnDraw(); });
 
-    // The scene cannot change before this point: loads are applied only here.
-    scene.RemoveDestroyed();
+    // Loads are applied only here, after what was destroyed during the frame is gone.
+    SceneManager::GetActiveScene().RemoveDestroyed();
     SceneManager::ApplyPendingLoad();
 }
 
