@@ -35,6 +35,9 @@ public:
     void SetLevelFinished(bool value) { _levelFinished = value; }
 
 private:
+    // Tests fill the records as the level start does.
+    friend class LevelManagerTestAccess;
+
     // The level start assigns every record once per start of the game scene.
     void SetGameData(std::shared_ptr<SaveSystem::GameData> value) { _gameData = std::move(value); }
     void SetUpgradesData(std::shared_ptr<SaveSystem::UpgradesProgress> value) {
