@@ -43,7 +43,7 @@ CancellationToken Component::DestroyCancellationToken() {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!IsActiveAndEnabled() || _removed) {
+    if (!IsActiveAndEnabled() || _ended) {
         Log::Error(Log::Format(
             "Routine couldn't be started because the game object '{0}' is inactive or destroyed.", Name()));
         return {};

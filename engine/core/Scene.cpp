@@ -220,11 +220,7 @@ void Scene::TearDown() {
     for (size_t i = 0; i < count; ++i) {
         GameObject& object = *_objects[i];
         for (size_t c = 0; c < object._components.size(); ++c) {
-            Component& component = *object._components[c];
-            if (!component._removed) {
-                component._removed = true;
-                detail::Lifecycle::CallOnDestroy(component);
-            }
+            detail::Lifecycle::CallOnDestroy(*object._components[c]);
         }
     }
     _pendingDestroy.clear();

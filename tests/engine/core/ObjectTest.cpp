@@ -111,7 +111,8 @@ TEST_F(EngineTest, DestroyFromOwnUpdateIsDeferredAndSkipsLaterCalls) {
     auto& first = object.AddComponent<SelfDestroyer>(&journal, "first");
     first.Next = &object.AddComponent<Recorder>(&journal, "next");
     Frames(2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"0 first:Awake", "0 next:Awake", "1 first:Start", "1 next:Start",
-                                                 "1 first:Update", "1 first:OnDestroy", "1 next:OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"0 first:Awake", "0 next:Awake", "1 first:Start", "1 next:Start",
+                                        "1 first:Update", "1 first:OnDestroy", "1 next:OnDestroy"}));
     EXPECT_TRUE(SceneManager::GetActiveScene().Objects().empty());
 }

@@ -29,7 +29,8 @@ protected:
     void Awake() override { _token = DestroyCancellationToken(); }
     void OnDestroy() override {
         Seen->push_back(std::string("on-destroy, token ") +
-                        (_token.IsCancellationRequested() ? "cancelled" : "live"));
+                        (_token.IsCancellationRequested() ? "cancelled" : "live") +
+                        (gameObject().GetComponent<TokenWatcher>() == this ? ", found" : ", missing"));
     }
 
 private:
@@ -121,6 +122,6 @@ TEST_F(EngineTest, UnloadCancelsSystemsThenTokensThenOnDestroyThenDisposes) {
     Frames(1);
     FrameSystems::Unregister(&system);
     EXPECT_EQ(journal, (std::vector<std::string>{"system unloading " + std::to_string(handle),
-                                                 "on-destroy, token cancelled", "dispose A"}));
+                                                 "on-destroy, token cancelled, found", "dispose A"}));
     EXPECT_NE(SceneManager::GetActiveScene().Handle(), handle);
 }
