@@ -9,6 +9,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace {
 
@@ -112,6 +113,24 @@ TEST_F(PathMoverTest, StepsReadTheSpeedEachFrameAndStopExactlyOnWaypoints) {
     ASSERT_TRUE(walk.IsCompleted());
     EXPECT_EQ(walk.Result(), PathMoveResult::Arrived);
     EXPECT_TRUE(mover.RoutePoints().empty());
+}
+
+TEST_F(PathMoverTest, APausedGameOrAZeroSpeedHoldsTheMover) {
+    Road({{0, 0, 0}, {10, 0, 0}});
+    PathMover& mover = Mover({0, 0, 0}, &Graph());
+    engine::Time::SetTimeScale(0.0f);
+    Frames(1);
+    auto walk = mover.StartMovementAsync(&Target({10, 0, 0}), {});
+    Frames(3);
+    ExpectAt(mover, {0, 0, 0});
+    engine::Time::SetTimeScale(1.0f);
+    mover.SetMoveSpeed(0.0f);
+    Frames(3);
+    ExpectAt(mover, {0, 0, 0});
+    EXPECT_FALSE(walk.IsCompleted());
+    mover.SetMoveSpeed(1.0f);
+    Frames(1);
+    ExpectAt(mover, {0.1f, 0, 0});
 }
 
 TEST_F(PathMoverTest, FailuresAreReportedNotTakenForArrival) {
