@@ -60,11 +60,10 @@ TEST(NumberFormatterTest, TrimsZerosOnlyBehindTheSeparator) {
 }
 
 TEST(NumberFormatterTest, UsesTheCulturesDecimalSeparator) {
-    engine::Culture::SetDecimalSeparator(',');
+    engine::ScopedCulture comma(',');
     EXPECT_EQ(NumberFormatter::ToShortString(1500, 1), "1,5K");
     EXPECT_EQ(NumberFormatter::ToShortString(2000, 1), "2K");
     EXPECT_EQ(NumberFormatter::ToShortString(-1250, 1), "-1,3K");
-    engine::Culture::SetDecimalSeparator('.');
 }
 
 } // namespace
