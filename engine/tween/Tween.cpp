@@ -114,12 +114,16 @@ void Tween::Finish(bool complete) {
             }
         } catch (const std::exception& error) {
             Log::Exception(error);
+        } catch (...) {
+            Log::Error("A tween's completion threw an unknown exception.");
         }
     }
     try {
         Ended.Invoke();
     } catch (const std::exception& error) {
         Log::Exception(error);
+    } catch (...) {
+        Log::Error("A tween's end listener threw an unknown exception.");
     }
 }
 

@@ -53,6 +53,9 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta) {
         } catch (const std::exception& error) {
             Log::Exception(error);
             tween->Kill();
+        } catch (...) {
+            Log::Error("A tween step threw an unknown exception; the tween was killed.");
+            tween->Kill();
         }
     }
     _advancing = false;

@@ -341,6 +341,16 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndOthersRunOn) {
     EXPECT_FALSE(bad.IsActive());
     EXPECT_EQ(otherSteps, 2);
     EXPECT_TRUE(capture->Contains(LogLevel::Exception, "bad step"));
+
+    // Whatever is thrown, from a step or a completion, the next passes still run.
+    auto odd = To(0.0f, 1.0f, 1.0f, [](float) { throw 42; });
+    auto late = To(0.0f, 1.0f, 0.0f, [](float) {}).OnComplete([] { throw 7; });
+    Frame(0.25);
+    EXPECT_FALSE(odd.IsActive());
+    EXPECT_FALSE(late.IsActive());
+    Frame(0.25);
+    EXPECT_EQ(otherSteps, 4);
+    EXPECT_EQ(capture->Count(LogLevel::Error), 2);
 }
 
 TEST_F(TweenTest, RegisteredWithTheFrameLoop) {
