@@ -41,6 +41,7 @@ void FlushState(State& state);
 struct State {
     std::vector<PendingCheck> Pending;
     DependencyStatus Result = DependencyStatus::Available;
+    std::exception_ptr Error;
     std::string Buffer;
     std::ofstream File;
     std::filesystem::path OpenPath;
@@ -142,13 +143,14 @@ void DependencyCheck::OnCompleted(std::function<void(DependencyStatus)> callback
     _callbacks.push_back(std::move(callback));
 }
 
-void DependencyCheck::Complete(DependencyStatus status) {
-    _status = status;
+void DependencyCheck::Complete(DependencyStatus status, std::exception_ptr error) {
+    _status = error ? DependencyStatus::UnavailableOther : status;
+    _error = std::move(error);
     _completed = true;
     auto callbacks = std::move(_callbacks);
     _callbacks.clear();
     for (auto& callback : callbacks) {
-        callback(status);
+        callback(_status);
     }
 }
 
@@ -160,13 +162,25 @@ std::shared_ptr<DependencyCheck> AnalyticsClient::CheckAndFixDependencies() {
 
 async::Task<DependencyStatus> AnalyticsClient::CheckAndFixDependenciesAsync() {
     async::CompletionSource<DependencyStatus> source;
-    CheckAndFixDependencies()->OnCompleted(
-        [source](DependencyStatus status) mutable { source.SetResult(status); });
+    auto check = CheckAndFixDependencies();
+    std::weak_ptr<DependencyCheck> weak = check;
+    check->OnCompleted([source, weak](DependencyStatus status) mutable {
+        auto done = weak.lock();
+        if (done && done->Error()) {
+            source.SetException(done->Error());
+        } else {
+            source.SetResult(status);
+        }
+    });
     return source.Task();
 }
 
 void AnalyticsClient::SetDependencyCheckResult(DependencyStatus status) {
     TheState().Result = status;
+}
+
+void AnalyticsClient::SetDependencyCheckError(std::exception_ptr error) {
+    TheState().Error = std::move(error);
 }
 
 void AnalyticsClient::LogEvent(std::string_view name) {
@@ -207,6 +221,7 @@ void AnalyticsClient::Reset() {
     state.FailedPath.clear();
     state.Pending.clear();
     state.Result = DependencyStatus::Available;
+    state.Error = nullptr;
 }
 
 void AnalyticsClient::OnFrame() {
@@ -221,7 +236,7 @@ void AnalyticsClient::OnFrame() {
     }
     std::erase_if(state.Pending, [](const PendingCheck& pending) { return pending.FramesLeft <= 0; });
     for (const auto& check : done) {
-        check->Complete(state.Result);
+        check->Complete(state.Result, state.Error);
     }
     Flush();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,15 +52,18 @@ public:
     bool IsCompleted() const { return _completed; }
     // The outcome; Available until completed.
     DependencyStatus Status() const { return _status; }
+    // Set when the check itself failed (its status then reads UnavailableOther).
+    const std::exception_ptr& Error() const { return _error; }
     // Called once with the status when the check completes (at once when it already has).
     void OnCompleted(std::function<void(DependencyStatus)> callback);
 
 private:
     friend class AnalyticsClient;
-    void Complete(DependencyStatus status);
+    void Complete(DependencyStatus status, std::exception_ptr error = nullptr);
 
     bool _completed = false;
     DependencyStatus _status = DependencyStatus::Available;
+    std::exception_ptr _error;
     std::vector<std::function<void(DependencyStatus)>> _callbacks;
 };
 
@@ -75,10 +79,13 @@ public:
 
     // Starts a check; it completes on the CheckFrames-th frame from now with the configured status.
     static std::shared_ptr<DependencyCheck> CheckAndFixDependencies();
-    // The same as a task that ends with the status (for awaiting from async code).
+    // The same as a task that ends with the status (for awaiting from async code); it fails with
+    // the check's error when the check itself failed.
     static async::Task<DependencyStatus> CheckAndFixDependenciesAsync();
     // What later checks report (tests); Available by default.
     static void SetDependencyCheckResult(DependencyStatus status);
+    // Makes later checks fail with this error instead (tests); nullptr goes back to statuses.
+    static void SetDependencyCheckError(std::exception_ptr error);
 
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, std::string_view parameter, std::string_view value);
