@@ -1,0 +1,105 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+float HalfHeightAtUnitDepth(float fieldOfView) {
+    return std::tan(glm::radians(fieldOfView) * 0.5f);
+}
+} // namespace
+
+Camera::Camera(const Camera& other)
+    : Component(other), _mainTag(other._mainTag), _fieldOfView(other._fieldOfView),
+      _nearClipPlane(other._nearClipPlane), _farClipPlane(other._farClipPlane),
+      _backgroundColor(other._backgroundColor) {}
+
+Camera::~Camera() {
+    auto& registry = Registry();
+    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+}
+
+std::vector<Camera*>& Camera::Registry() {
+    static std::vector<Camera*> registry;
+    return registry;
+}
+
+void Camera::Awake() {
+    auto& registry = Registry();
+    if (std::find(registry.begin(), registry.end(), this) == registry.end()) {
+        registry.push_back(this);
+    }
+}
+
+Camera* Camera::Main() {
+    Camera* firstActive = nullptr;
+    for (Camera* camera : Registry()) {
+        if (!camera->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (camera->_mainTag) {
+            return camera;
+        }
+        if (firstActive == nullptr) {
+            firstActive = camera;
+        }
+    }
+    return firstActive;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    _fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+}
+
+float Camera::Aspect() const {
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
+    const Transform& t = transform();
+    Vector3 local = Inverse(t.Rotation()) * (worldPoint - t.Position());
+    float depth = local.z;
+    float divisor = std::fabs(depth) < 1e-6f ? (depth < 0.0f ? -1e-6f : 1e-6f) : depth;
+    float halfHeight = HalfHeightAtUnitDepth(_fieldOfView);
+    float ndcX = local.x / (divisor * halfHeight * Aspect());
+    float ndcY = local.y / (divisor * halfHeight);
+    return Vector3((ndcX + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
+                   (ndcY + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), depth);
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
+    float ndcX = screenPoint.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f;
+    float ndcY = screenPoint.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f;
+    float halfHeight = HalfHeightAtUnitDepth(_fieldOfView);
+    Vector3 direction(ndcX * halfHeight * Aspect(), ndcY * halfHeight, 1.0f);
+    const Transform& t = transform();
+    Quaternion rotation = t.Rotation();
+    Ray ray;
+    ray.Origin = t.Position() + rotation * (direction * _nearClipPlane);
+    ray.Direction = Normalize(rotation * direction);
+    return ray;
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
+    return ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y));
+}
+
+glm::mat4 Camera::WorldToCameraMatrix() const {
+    const Transform& t = transform();
+    glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::inverse(cameraToWorld);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(_fieldOfView), Aspect(), _nearClipPlane, _farClipPlane);
+}
+
+} // namespace engine
