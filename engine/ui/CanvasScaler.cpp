@@ -1,0 +1,21 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+float CanvasScaler::ScaleFactorFor(Vector2 screenSize) const {
+    float factor = 1.0f;
+    if (_mode == ScaleMode::ConstantPixelSize) {
+        factor = _constantScaleFactor;
+    } else if (_referenceResolution.x > 0.0f && _referenceResolution.y > 0.0f) {
+        float logWidth = std::log2(screenSize.x / _referenceResolution.x);
+        float logHeight = std::log2(screenSize.y / _referenceResolution.y);
+        float match = std::clamp(_match, 0.0f, 1.0f);
+        factor = std::exp2(logWidth + (logHeight - logWidth) * match);
+    }
+    return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
+}
+
+} // namespace engine::ui

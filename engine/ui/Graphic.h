@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Color.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+// Something drawn in its RectTransform's rectangle. A graphic with RaycastTarget set is what
+// pointers hit (and what shields the things behind it).
+class Graphic : public Component {
+public:
+    using RequiredComponents = engine::Requires<RectTransform>;
+
+    engine::Color Color() const { return _color; }
+    void SetColor(engine::Color color) { _color = color; }
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+    RectTransform& rectTransform() const { return *gameObject().GetComponent<RectTransform>(); }
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic& other) = default;
+
+private:
+    engine::Color _color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool _raycastTarget = true;
+};
+
+} // namespace engine::ui
