@@ -32,13 +32,15 @@ Bounds MeshShape::WorldBounds() const {
     if (_shape == ShapeKind::Plane) {
         half.y = 0.0f;
     }
-    const Transform& t = transform();
-    Vector3 first = t.TransformPoint(_center - half);
-    Bounds bounds{first, Vector3(0.0f)};
-    for (int corner = 1; corner < 8; ++corner) {
-        Vector3 local(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                      corner & 4 ? half.z : -half.z);
-        bounds.Encapsulate(t.TransformPoint(_center + local));
+    glm::mat4 toWorld = transform().LocalToWorldMatrix();
+    auto corner = [&](int index) {
+        Vector3 local(index & 1 ? half.x : -half.x, index & 2 ? half.y : -half.y,
+                      index & 4 ? half.z : -half.z);
+        return Vector3(toWorld * glm::vec4(_center + local, 1.0f));
+    };
+    Bounds bounds{corner(0), Vector3(0.0f)};
+    for (int index = 1; index < 8; ++index) {
+        bounds.Encapsulate(corner(index));
     }
     return bounds;
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshShape.h"
@@ -218,6 +219,44 @@ TEST_F(HitTestTest, TheMouseIsThePointerWhenThereAreNoTouches) {
     Frames(5);
     EXPECT_EQ(Join(town.journal), "Ok:Enter Ok:Down Ok:Up Ok:Click Ok:Exit");
     EXPECT_EQ(town.okClicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Counts clicks and notes whether its own Update, in the same frame, already saw them.
+class ClickWatcher : public engine::Component, public engine::ui::IPointerClickHandler {
+public:
+    int Clicks = 0;
+    int SeenByUpdateInClickFrame = 0;
+    void OnPointerClick(engine::ui::PointerEventData&) override {
+        ++Clicks;
+        _clickFrame = engine::Time::FrameCount();
+    }
+
+protected:
+    void Update() override {
+        if (_clickFrame == engine::Time::FrameCount()) {
+            ++SeenByUpdateInClickFrame;
+        }
+    }
+
+private:
+    int64_t _clickFrame = -1;
+};
+
+TEST_F(HitTestTest, PointerEventsComeBeforeTheFramesUpdates) {
+    Transform& canvas = MakeCanvas().transform();
+    ClickWatcher& watcher =
+        MakeImage("Target", canvas, {500, 500}, {100, 100}).gameObject().AddComponent<ClickWatcher>();
+    engine::ScriptedTouchSource source;
+    Input::SetSource(&source);
+    source.Frame().Down(0, {500, 500});
+    source.Frame().Up(0, {500, 500});
+    Frames(2);
+    EXPECT_EQ(watcher.Clicks, 1);
+    EXPECT_EQ(watcher.SeenByUpdateInClickFrame, 1);
 }
 
 } // namespace

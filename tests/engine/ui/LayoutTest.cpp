@@ -201,3 +201,28 @@ TEST_F(LayoutTest, ARectangleInTheWorldIsMetByTheCameraRay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutTest, AFilledImageShowsItsFillAmountOfTheWidth) {
+    Transform& canvas = MakeCanvas().transform();
+    Image& bar = MakeImage("Bar", canvas, {500, 500}, {200, 20});
+    ExpectRect(bar.FilledRect(), {-100, -10, 200, 20});
+    bar.SetType(Image::ImageType::Filled);
+    struct Case {
+        float amount;
+        float stored;
+    };
+    // A progress of 0/0 is not a number: it shows as empty rather than poisoning the drawing.
+    const Case cases[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-2.0f, 0.0f}, {std::nanf(""), 0.0f}};
+    for (const Case& c : cases) {
+        bar.SetFillAmount(c.amount);
+        EXPECT_EQ(bar.FillAmount(), c.stored);
+        ExpectRect(bar.FilledRect(), {-100, -10, 200 * c.stored, 20});
+    }
+    bar.SetFillAmount(0.25f);
+    bar.SetFillOrigin(Image::OriginHorizontal::Right);
+    ExpectRect(bar.FilledRect(), {50, -10, 50, 20});
+}
+
+} // namespace
