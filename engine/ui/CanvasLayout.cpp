@@ -42,15 +42,27 @@ void Visit(const Transform& t, const Frame& parent, Canvas& canvas, bool isRoot,
     }
     RectTransform* rect = nullptr;
     Frame frame = parent;
-    for (const auto& component : object.Components()) {
-        if (component->IsRemoved()) {
+    // The Transform always comes first and is never a UI component.
+    const auto& components = object.Components();
+    size_t graphics = 0;
+    for (size_t i = 1; i < components.size(); ++i) {
+        auto* ui = dynamic_cast<UiComponent*>(components[i].get());
+        if (ui == nullptr || ui->IsRemoved()) {
             continue;
         }
-        if (auto* r = dynamic_cast<RectTransform*>(component.get())) {
-            rect = r;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
+        switch (ui->UiKind()) {
+        case UiComponent::Kind::Rect:
+            rect = static_cast<RectTransform*>(ui);
+            break;
+        case UiComponent::Kind::Group: {
+            auto* group = static_cast<CanvasGroup*>(ui);
             frame.Alpha *= group->Alpha();
             frame.Blocks = frame.Blocks && group->BlocksRaycasts();
+            break;
+        }
+        case UiComponent::Kind::Graphic:
+            ++graphics;
+            break;
         }
     }
     if (rect != nullptr) {
@@ -67,12 +79,13 @@ void Visit(const Transform& t, const Frame& parent, Canvas& canvas, bool isRoot,
     }
     frame.Matrix = parent.Matrix * LocalMatrix(t);
 
-    if (rect != nullptr) {
-        for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic == nullptr || component->IsRemoved()) {
+    if (rect != nullptr && graphics > 0) {
+        for (size_t i = 1; i < components.size(); ++i) {
+            auto* ui = dynamic_cast<UiComponent*>(components[i].get());
+            if (ui == nullptr || ui->IsRemoved() || ui->UiKind() != UiComponent::Kind::Graphic) {
                 continue;
             }
+            auto* graphic = static_cast<Graphic*>(ui);
             UiElement element;
             element.Target = graphic;
             element.Owner = &canvas;

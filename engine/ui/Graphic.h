@@ -4,12 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine::ui {
 
 // Something drawn in its RectTransform's rectangle. A graphic with RaycastTarget set is what
 // pointers hit (and what shields the things behind it).
-class Graphic : public Component {
+class Graphic : public UiComponent {
 public:
     using RequiredComponents = engine::Requires<RectTransform>;
 
@@ -20,7 +21,7 @@ public:
     RectTransform& rectTransform() const { return *gameObject().GetComponent<RectTransform>(); }
 
 protected:
-    Graphic() = default;
+    Graphic() : UiComponent(Kind::Graphic) {}
     Graphic(const Graphic& other) = default;
 
 private:

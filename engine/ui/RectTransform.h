@@ -4,9 +4,9 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine::ui {
 
@@ -26,11 +26,11 @@ class Canvas;
 // The parent is the nearest parent object's RectTransform; an element with none is a root: with a
 // Canvas on its object it is the screen-sized canvas rectangle, otherwise its size is SizeDelta.
 // Under a screen-space canvas world coordinates are screen pixels (origin bottom-left, y up).
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
 public:
     static constexpr bool DisallowMultiple = true;
 
-    RectTransform() = default;
+    RectTransform() : UiComponent(Kind::Rect) {}
     RectTransform(const RectTransform& other) = default;
 
     Vector2 AnchorMin() const { return _anchorMin; }
