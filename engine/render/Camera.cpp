@@ -23,25 +23,16 @@ Camera::Camera(const Camera& other)
       _backgroundColor(other._backgroundColor) {}
 
 Camera::~Camera() {
-    auto& registry = Registry();
-    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
-
-std::vector<Camera*>& Camera::Registry() {
-    static std::vector<Camera*> registry;
-    return registry;
+    Registry<Camera>::Remove(this);
 }
 
 void Camera::Awake() {
-    auto& registry = Registry();
-    if (std::find(registry.begin(), registry.end(), this) == registry.end()) {
-        registry.push_back(this);
-    }
+    Registry<Camera>::Add(this);
 }
 
 Camera* Camera::Main() {
     Camera* firstActive = nullptr;
-    for (Camera* camera : Registry()) {
+    for (Camera* camera : Registry<Camera>::All()) {
         if (!camera->IsActiveAndEnabled()) {
             continue;
         }

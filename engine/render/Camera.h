@@ -8,6 +8,7 @@
 #include "engine/core/Vector.h"
 #include "engine/render/Color.h"
 #include "engine/render/Ray.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ public:
     // main tag, else the first active camera; nullptr when there is none.
     static Camera* Main();
     // Every camera that has woken and still exists, in the order they woke.
-    static const std::vector<Camera*>& All() { return Registry(); }
+    static const std::vector<Camera*>& All() { return Registry<Camera>::All(); }
 
     // Stands in for the "main camera" tag of a scene file.
     bool MainTag() const { return _mainTag; }
@@ -60,8 +61,6 @@ protected:
     void Awake() override;
 
 private:
-    static std::vector<Camera*>& Registry();
-
     bool _mainTag = false;
     float _fieldOfView = 60.0f;
     float _nearClipPlane = 0.3f;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Material.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -14,6 +15,13 @@ namespace engine {
 // in which case they are local to the object.
 class LineRenderer : public Component {
 public:
+    LineRenderer() = default;
+    LineRenderer(const LineRenderer& other) = default;
+    ~LineRenderer() override { Registry<LineRenderer>::Remove(this); }
+
+    // Every line that has woken and still exists, in the order they woke.
+    static const std::vector<LineRenderer*>& All() { return Registry<LineRenderer>::All(); }
+
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled) { _enabled = enabled; }
     float StartWidth() const { return _startWidth; }
@@ -38,6 +46,9 @@ public:
     const std::vector<Vector3>& Positions() const { return _positions; }
     // The points in world space, for drawing.
     Vector3 WorldPosition(int32_t index) const;
+
+protected:
+    void Awake() override { Registry<LineRenderer>::Add(this); }
 
 private:
     bool _enabled = true;

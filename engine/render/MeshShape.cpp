@@ -11,20 +11,11 @@ MeshShape::MeshShape(const MeshShape& other)
       _color(other._color), _pickable(other._pickable) {}
 
 MeshShape::~MeshShape() {
-    auto& registry = Registry();
-    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
-
-std::vector<MeshShape*>& MeshShape::Registry() {
-    static std::vector<MeshShape*> registry;
-    return registry;
+    Registry<MeshShape>::Remove(this);
 }
 
 void MeshShape::Awake() {
-    auto& registry = Registry();
-    if (std::find(registry.begin(), registry.end(), this) == registry.end()) {
-        registry.push_back(this);
-    }
+    Registry<MeshShape>::Add(this);
 }
 
 Bounds MeshShape::WorldBounds() const {

@@ -6,6 +6,7 @@
 #include "engine/core/Vector.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Color.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ public:
     ~MeshShape() override;
 
     // Every shape that has woken and still exists, in the order they woke.
-    static const std::vector<MeshShape*>& All() { return Registry(); }
+    static const std::vector<MeshShape*>& All() { return Registry<MeshShape>::All(); }
 
     ShapeKind Shape() const { return _shape; }
     void SetShape(ShapeKind shape) { _shape = shape; }
@@ -43,8 +44,6 @@ protected:
     void Awake() override;
 
 private:
-    static std::vector<MeshShape*>& Registry();
-
     ShapeKind _shape = ShapeKind::Box;
     Vector3 _size{1.0f, 1.0f, 1.0f};
     Vector3 _center{0.0f, 0.0f, 0.0f};

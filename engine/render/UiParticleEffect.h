@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -10,6 +13,13 @@ namespace engine {
 // Duration seconds of unscaled time from the last play.
 class UiParticleEffect : public Component {
 public:
+    UiParticleEffect() = default;
+    UiParticleEffect(const UiParticleEffect& other) = default;
+    ~UiParticleEffect() override { Registry<UiParticleEffect>::Remove(this); }
+
+    // Every effect that has woken and still exists, in the order they woke.
+    static const std::vector<UiParticleEffect*>& All() { return Registry<UiParticleEffect>::All(); }
+
     void Play();
     void Stop() { _stopped = true; }
     bool IsPlaying() const;
@@ -18,6 +28,9 @@ public:
     int64_t PlayCount() const { return _playCount; }
     // Unscaled time of the last play.
     double LastPlayedAt() const { return _lastPlayedAt; }
+
+protected:
+    void Awake() override { Registry<UiParticleEffect>::Add(this); }
 
 private:
     float _duration = 1.0f;

@@ -134,7 +134,8 @@ void EventSystem::OnPointerEvents() {
     CanvasLayout::Build();
     if (Input::TouchCount() > 0) {
         const Touch& touch = Input::GetTouch(0);
-        bool pressed = touch.Phase == TouchPhase::Began;
+        // Fingers that land together (the desktop's pinch and swipe) are a gesture, not a press.
+        bool pressed = touch.Phase == TouchPhase::Began && Input::TouchCount() == 1;
         bool released = touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled;
         Process(StateFor(touch.FingerId), touch.Position, pressed, released, true);
     } else if (Input::MousePresent()) {

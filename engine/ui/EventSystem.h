@@ -11,7 +11,8 @@
 namespace engine::ui {
 
 // Delivers pointer events in the frame's pointer step (step 1, right after input), once per
-// frame. The pointer is touch 0 while there is a touch, else the mouse's left button.
+// frame. The pointer is touch 0 while there is a touch, else the mouse's left button. Touch 0
+// presses only when it begins alone: fingers that land together are a gesture.
 //
 // What the pointer is over: the topmost UI graphic that is a raycast target under it (canvas
 // layout order, skipping subtrees whose CanvasGroup does not block raycasts), else the nearest

@@ -18,7 +18,8 @@ public:
     void SetColor(engine::Color color) { _color = color; }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
-    RectTransform& rectTransform() const { return *gameObject().GetComponent<RectTransform>(); }
+    // Throws InvalidOperation when the RectTransform was destroyed on its own.
+    RectTransform& rectTransform() const;
 
 protected:
     Graphic() : UiComponent(Kind::Graphic) {}

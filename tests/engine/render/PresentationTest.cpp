@@ -73,6 +73,7 @@ TEST_F(PresentationTest, LineRendererKeepsWorldPointsAndItsOwnMaterial) {
     EXPECT_EQ(line.PositionCount(), 2);
 
     LineRenderer& copy = Instantiate(line);
+    EXPECT_EQ(LineRenderer::All().size(), 2u);
     copy.Material().SetColor(Colors::Cyan);
     EXPECT_EQ(line.Material().Color(), Colors::White);
     EXPECT_EQ(copy.Material().Color(), Colors::Cyan);
@@ -105,6 +106,9 @@ TEST_F(PresentationTest, ParticleEffectPlaysForItsDurationOfUnscaledTime) {
     EXPECT_EQ(effect.PlayCount(), 1);
     Frames(3); // 0.3 s
     EXPECT_FALSE(effect.IsPlaying());
+    Destroy(effect.gameObject());
+    Frames(1);
+    EXPECT_TRUE(UiParticleEffect::All().empty());
 }
 
 } // namespace

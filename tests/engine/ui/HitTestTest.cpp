@@ -260,3 +260,25 @@ TEST_F(HitTestTest, PointerEventsComeBeforeTheFramesUpdates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HitTestTest, FingersLandingTogetherPressNothing) {
+    Town town;
+    town.Build();
+    engine::ScriptedTouchSource source;
+    Input::SetSource(&source);
+    source.Frame().Down(0, {800, 900}).Down(1, {500, 500});
+    source.Frame().Down(0, {800, 900}).Down(1, {520, 500});
+    source.Frame().Up(0, {800, 900}).Up(1, {520, 500});
+    // One finger first, a second one later: the first one's press counts.
+    source.Frame().Down(0, {800, 900});
+    source.Frame().Down(0, {800, 900}).Down(1, {500, 500});
+    source.Frame().Up(0, {800, 900}).Down(1, {500, 500});
+    source.Frame().Up(1, {500, 500});
+    Frames(8);
+    EXPECT_EQ(Join(town.journal), "Ok:Enter Ok:Down Ok:Up Ok:Click Ok:Exit");
+    EXPECT_EQ(town.okClicks, 1);
+}
+
+} // namespace
