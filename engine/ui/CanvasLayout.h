@@ -35,9 +35,11 @@ struct UiElement {
 class CanvasLayout {
 public:
     static const std::vector<UiElement>& Build();
-    // The list of the last Build.
+    // The list of the last Build; its pointers are good until the end of the frame it was built in.
     static const std::vector<UiElement>& Elements() { return _elements; }
-    // The topmost raycast-target element containing the screen point, or nullptr.
+    // Forgets the list (a scene is going away).
+    static void Clear() { _elements.clear(); }
+    // The topmost raycast-target element of the last Build containing the screen point, or nullptr.
     static const UiElement* HitTest(Vector2 screenPoint);
 
 private:

@@ -82,6 +82,7 @@ EventSystem::EventSystem() {
 
 void EventSystem::Reset() {
     _pointers.clear();
+    CanvasLayout::Clear();
     _overUi = false;
 }
 
@@ -102,6 +103,11 @@ EventSystem::PointerState& EventSystem::StateFor(int32_t id) {
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screenPoint) const {
+    CanvasLayout::Build();
+    return RaycastLaidOut(screenPoint);
+}
+
+RaycastResult EventSystem::RaycastLaidOut(Vector2 screenPoint) const {
     RaycastResult result;
     result.ScreenPosition = screenPoint;
     if (const UiElement* element = CanvasLayout::HitTest(screenPoint)) {
@@ -131,6 +137,9 @@ RaycastResult EventSystem::Raycast(Vector2 screenPoint) const {
 }
 
 void EventSystem::OnPointerEvents() {
+    if (Input::TouchCount() == 0 && !Input::MousePresent()) {
+        return; // no pointer: nothing to lay out or deliver (headless runs)
+    }
     CanvasLayout::Build();
     if (Input::TouchCount() > 0) {
         const Touch& touch = Input::GetTouch(0);
@@ -192,7 +201,7 @@ void EventSystem::EnterExit(PointerState& state, PointerEventData& data, GameObj
 }
 
 void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, bool released, bool isTouch) {
-    RaycastResult hit = Raycast(position);
+    RaycastResult hit = RaycastLaidOut(position);
     _overUi = hit.IsUi;
     GameObject* current = hit.Object;
 

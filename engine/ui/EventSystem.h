@@ -33,7 +33,7 @@ public:
     void OnPointerEvents() override;
     void OnSceneUnloading(int64_t sceneHandle) override;
 
-    // What a pointer at this screen point would hit now (uses the last layout pass for UI).
+    // What a pointer at this screen point would hit now (lays the canvases out first).
     RaycastResult Raycast(Vector2 screenPoint) const;
     // Whether the last processed pointer is over a UI graphic.
     bool IsPointerOverUi() const { return _overUi; }
@@ -55,6 +55,7 @@ private:
     };
 
     EventSystem();
+    RaycastResult RaycastLaidOut(Vector2 screenPoint) const;
     void Process(PointerState& state, Vector2 position, bool pressed, bool released, bool isTouch);
     void EnterExit(PointerState& state, PointerEventData& data, GameObject* target);
     PointerState& StateFor(int32_t id);

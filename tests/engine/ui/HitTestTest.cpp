@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/MouseTouchSource.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshShape.h"
@@ -279,6 +280,31 @@ TEST_F(HitTestTest, FingersLandingTogetherPressNothing) {
     Frames(8);
     EXPECT_EQ(Join(town.journal), "Ok:Enter Ok:Down Ok:Up Ok:Click Ok:Exit");
     EXPECT_EQ(town.okClicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HitTestTest, OnTheDesktopAMouseClickIsOneTapAndTheWheelPressesNothing) {
+    Town town;
+    town.Build();
+    engine::MouseTouchSource mouse;
+    Input::SetSource(&mouse);
+    mouse.SetMousePosition({800, 900});
+    mouse.SetButton(0, true);
+    mouse.SetButton(0, false); // within one frame
+    Frames(3);
+    EXPECT_EQ(town.okClicks, 1);
+    // Hovering afterwards is the mouse pointer's own enter, with no second press.
+    EXPECT_EQ(Join(town.journal), "Ok:Enter Ok:Down Ok:Up Ok:Click Ok:Exit Ok:Enter");
+
+    town.journal.clear();
+    mouse.SetMousePosition({900, 900}); // the pinch's first finger lands on the button
+    mouse.AddScroll({0, 1});
+    Frames(10);
+    EXPECT_EQ(town.okClicks, 1);
+    EXPECT_EQ(Join(town.journal).find("Down"), std::string::npos) << Join(town.journal);
 }
 
 } // namespace
