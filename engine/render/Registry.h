@@ -7,7 +7,8 @@ namespace engine {
 
 // The live instances of one component type that the drawing front-ends and picking walk every
 // frame, in the order they woke: added in Awake, removed in the destructor, so walking it never
-// allocates and never meets a freed component.
+// allocates and never meets a freed component. The list itself is never destroyed, so a
+// component torn down during program exit can still remove itself.
 template <class T> class Registry {
 public:
     static const std::vector<T*>& All() { return List(); }
@@ -24,8 +25,8 @@ public:
 
 private:
     static std::vector<T*>& List() {
-        static std::vector<T*> list;
-        return list;
+        static auto* list = new std::vector<T*>();
+        return *list;
     }
 };
 

@@ -15,20 +15,11 @@ Canvas::Canvas(const Canvas& other)
       _sortingOrder(other._sortingOrder) {}
 
 Canvas::~Canvas() {
-    auto& registry = Registry();
-    registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
-}
-
-std::vector<Canvas*>& Canvas::Registry() {
-    static std::vector<Canvas*> registry;
-    return registry;
+    Registry<Canvas>::Remove(this);
 }
 
 void Canvas::Awake() {
-    auto& registry = Registry();
-    if (std::find(registry.begin(), registry.end(), this) == registry.end()) {
-        registry.push_back(this);
-    }
+    Registry<Canvas>::Add(this);
     EventSystem::Instance(); // a canvas is useless without pointer events
     Sync();
 }

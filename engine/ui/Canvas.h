@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Registry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -31,7 +32,7 @@ public:
     ~Canvas() override;
 
     // Canvases that have woken and still exist, in the order they woke (nested ones too).
-    static const std::vector<Canvas*>& All() { return Registry(); }
+    static const std::vector<Canvas*>& All() { return Registry<Canvas>::All(); }
 
     ui::RenderMode RenderMode() const { return _renderMode; }
     void SetRenderMode(ui::RenderMode mode) { _renderMode = mode; }
@@ -56,8 +57,6 @@ protected:
     void Awake() override;
 
 private:
-    static std::vector<Canvas*>& Registry();
-
     ui::RenderMode _renderMode = ui::RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     int32_t _sortingOrder = 0;
