@@ -16,6 +16,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/draw/DemoScene.h"
+
+#include "app/FrontEnds.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ struct Options {
     std::string DataDir;
     double FixedStep = 1.0 / 60.0;
     bool Editor = false;
+    std::string Screenshot;
 };
 
 } // namespace
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
     cli.add_option("--fixed-step", options.FixedStep, "length of one headless frame in seconds")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--editor", options.Editor, "development mode (the editor test is true)");
+    cli.add_option("--screenshot", options.Screenshot,
+                   "draw frame N (--frames, default 1) off-screen into this PNG");
     CLI11_PARSE(cli, argc, argv);
 
     if (!options.DataDir.empty()) {
@@ -60,30 +66,49 @@ int main(int argc, char** argv) {
     uint32_t seed = options.Seed ? *options.Seed : std::random_device{}();
     engine::Random::InitState(seed);
 
-    if (!options.Headless && HasDisplay()) {
-        engine::Log::Warning("The window front-end is not built yet; running headless.");
+    // Until the game registers its scenes, the demo scene shows what the front-ends draw.
+    if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
+        engine::SceneManager::SetBuildList({engine::draw::DemoScene::Name});
+        engine::SceneManager::RegisterBuilder(engine::draw::DemoScene::Name, &engine::draw::DemoScene::Build);
     }
-    int64_t frames = options.Frames ? *options.Frames : DefaultHeadlessFrames;
-
-    if (engine::SceneManager::SceneCountInBuildSettings() > 0) {
+    auto openFirstScene = [] {
         engine::SceneManager::LoadScene(0);
         engine::SceneManager::ApplyPendingLoad();
+    };
+
+    RunResult result;
+    std::string mode;
+    if (!options.Screenshot.empty()) {
+        mode = "screenshot " + options.Screenshot;
+        openFirstScene();
+        result = RunScreenshot(options.Screenshot, options.Frames ? *options.Frames : 1, options.FixedStep);
+    } else {
+        std::optional<RunResult> windowed;
+        if (!options.Headless && HasDisplay()) {
+            openFirstScene();
+            windowed = RunWindow(options.Frames);
+            if (!windowed) {
+                engine::Log::Warning("No window could be opened; running headless.");
+            }
+        }
+        if (windowed) {
+            mode = "window";
+            result = *windowed;
+        } else {
+            mode = "headless";
+            if (!engine::SceneManager::HasActiveScene()) {
+                openFirstScene();
+            }
+            result = RunHeadless(options.Frames ? *options.Frames : DefaultHeadlessFrames, options.FixedStep);
+        }
     }
-    engine::FixedStepClock clock(options.FixedStep);
-    int64_t ran = 0;
-    while (ran < frames && !engine::Application::QuitRequested()) {
-        engine::FrameLoop::RunFrame(clock.NextDelta());
-        ++ran;
-    }
-    // Leaving is a focus loss first, as when a phone app is closed: the game saves then.
-    engine::Application::SendFocus(false);
     std::string scene = engine::SceneManager::GetActiveScene().Name();
     if (engine::PlayerPrefs::IsDirty()) {
         engine::PlayerPrefs::Save();
     }
     engine::FrameLoop::Reset();
 
-    std::printf("stonequay: %lld frames, %.3f s simulated, seed %u, scene '%s', headless\n",
-                static_cast<long long>(ran), static_cast<double>(ran) * clock.Step(), seed, scene.c_str());
-    return 0;
+    std::printf("stonequay: %lld frames, %.3f s simulated, seed %u, scene '%s', %s\n",
+                static_cast<long long>(result.Frames), result.Simulated, seed, scene.c_str(), mode.c_str());
+    return result.ExitCode;
 }

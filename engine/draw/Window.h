@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/draw/SceneDrawer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+class MouseTouchSource;
+}
+
+namespace engine::draw {
+
+// The desktop window: an SDL window with a renderer (hardware when there is one, else software) and
+// a scene drawer. It keeps Screen at the window's drawable size and feeds the mouse to the
+// desktop touch mapping: left drag is one finger, the wheel a pinch, a left drag begun with Shift
+// or Ctrl held the two-finger swipe.
+class Window {
+public:
+    // nullptr, with the reason logged, when no window can be opened (no display, no video driver).
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the pending window events; false once the user has closed the window.
+    bool PumpEvents(MouseTouchSource& mouse);
+    // Draws the open scene and shows it.
+    void Render();
+
+    SceneDrawer& Drawer() { return *_drawer; }
+    bool IsSoftware() const { return _software; }
+
+private:
+    Window(SDL_Window* window, SDL_Renderer* renderer, bool software);
+    void UpdateScreenSize();
+    // A window point (top-left origin, window units) in pixels with the origin bottom-left.
+    Vector2 ToPixels(int x, int y) const;
+
+    SDL_Window* _window;
+    SDL_Renderer* _renderer;
+    bool _software;
+    bool _closed = false;
+    std::unique_ptr<SceneDrawer> _drawer;
+};
+
+} // namespace engine::draw
