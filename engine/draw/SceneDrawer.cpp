@@ -9,7 +9,6 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/draw/ShapeMeshes.h"
@@ -135,25 +134,16 @@ void SceneDrawer::DrawScene() {
             }
         }
     }
-    if (SceneManager::HasActiveScene()) {
-        for (const auto& object : SceneManager::GetActiveScene().Objects()) {
-            if (!object->ActiveInHierarchy()) {
-                continue;
+    if (view) {
+        for (const LineRenderer* line : LineRenderer::All()) {
+            if (!line->IsRemoved() && line->IsActiveAndEnabled() && line->Enabled()) {
+                CollectLine(*line);
             }
-            for (const auto& component : object->Components()) {
-                if (component->IsRemoved()) {
-                    continue;
-                }
-                if (const auto* line = dynamic_cast<const LineRenderer*>(component.get())) {
-                    if (view && line->Enabled()) {
-                        CollectLine(*line);
-                    }
-                } else if (const auto* effect = dynamic_cast<const UiParticleEffect*>(component.get())) {
-                    if (effect->IsPlaying()) {
-                        _particles.push_back(effect);
-                    }
-                }
-            }
+        }
+    }
+    for (const UiParticleEffect* effect : UiParticleEffect::All()) {
+        if (!effect->IsRemoved() && effect->IsActiveAndEnabled() && effect->IsPlaying()) {
+            _particles.push_back(effect);
         }
     }
 
