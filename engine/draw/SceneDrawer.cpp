@@ -148,14 +148,18 @@ void SceneDrawer::DrawScene() {
     }
 
     // Back to front: ground layers first (lowest first, then farthest first), then the rest by depth.
-    std::stable_sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) {
+    // Ties keep the order collected (std::sort, unlike std::stable_sort, needs no buffer each frame).
+    std::sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.Ground != b.Ground) {
             return a.Ground;
         }
         if (a.Ground && a.Height != b.Height) {
             return a.Height < b.Height;
         }
-        return a.Depth > b.Depth;
+        if (a.Depth != b.Depth) {
+            return a.Depth > b.Depth;
+        }
+        return a.First < b.First;
     });
     _ordered.clear();
     for (const SortKey& key : _keys) {
