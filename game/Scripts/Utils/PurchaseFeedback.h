@@ -2,22 +2,15 @@
 
 #include <functional>
 
-// The sound and vibration that answer a purchase. The sound-effect manager (the Upgrade sound)
-// and the vibration manager (medium impact) are reached through these hooks, so a purchase works,
-// silently, where they are absent, and tests can observe the order of effects.
+// The sound and vibration that answer a purchase: by default the Upgrade sound of the sound-effect
+// manager and a medium-impact vibration. Both go through these hooks so tests can watch the order
+// of a purchase's effects (or run without the managers); Restore puts the defaults back.
 class PurchaseFeedback {
 public:
-    static inline std::function<void()> PlayUpgradeSound;
-    static inline std::function<void()> VibrateMediumImpact;
+    static std::function<void()> PlayUpgradeSound;
+    static std::function<void()> VibrateMediumImpact;
 
-    static void PlayUpgrade() {
-        if (PlayUpgradeSound) {
-            PlayUpgradeSound();
-        }
-    }
-    static void Vibrate() {
-        if (VibrateMediumImpact) {
-            VibrateMediumImpact();
-        }
-    }
+    static void PlayUpgrade();
+    static void Vibrate();
+    static void Restore();
 };

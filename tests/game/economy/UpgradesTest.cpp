@@ -91,8 +91,7 @@ protected:
         };
     }
     void TearDown() override {
-        PurchaseFeedback::PlayUpgradeSound = nullptr;
-        PurchaseFeedback::VibrateMediumImpact = nullptr;
+        PurchaseFeedback::Restore();
         engine::FrameLoop::Reset();
     }
 
