@@ -146,11 +146,12 @@ void EventSystem::OnPointerEvents() {
         // Fingers that land together (the desktop's pinch and swipe) are a gesture, not a press.
         bool pressed = touch.Phase == TouchPhase::Began && Input::TouchCount() == 1;
         bool released = touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled;
-        Process(StateFor(touch.FingerId), touch.Position, pressed, released, true);
+        Process(StateFor(touch.FingerId), touch.Position, pressed, released, true,
+                touch.Phase == TouchPhase::Canceled);
     } else if (Input::MousePresent()) {
         Vector3 mouse = Input::MousePosition();
         Process(StateFor(-1), Vector2(mouse.x, mouse.y), Input::GetMouseButtonDown(0),
-                Input::GetMouseButtonUp(0), false);
+                Input::GetMouseButtonUp(0), false, false);
     }
     // A touch pointer lives from its press to its release.
     for (size_t i = 0; i < _pointers.size();) {
@@ -200,7 +201,8 @@ void EventSystem::EnterExit(PointerState& state, PointerEventData& data, GameObj
     }
 }
 
-void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, bool released, bool isTouch) {
+void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, bool released, bool isTouch,
+                          bool canceled) {
     RaycastResult hit = RaycastLaidOut(position);
     _overUi = hit.IsUi;
     GameObject* current = hit.Object;
@@ -234,7 +236,8 @@ void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, b
                                    [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         GameObject* clickNow = FindHandler<IPointerClickHandler>(current);
         GameObject* clickAtPress = state.Click.getOrNull();
-        if (clickAtPress != nullptr && clickNow == clickAtPress && state.Eligible) {
+        // A touch the system took away is lifted, never a click.
+        if (!canceled && clickAtPress != nullptr && clickNow == clickAtPress && state.Eligible) {
             Fill(data, state);
             Execute<IPointerClickHandler>(clickAtPress,
                                           [&](IPointerClickHandler& h) { h.OnPointerClick(data); });

@@ -23,7 +23,8 @@ namespace engine::ui {
 // a down handler; that object, or failing one the nearest click handler, is the pressed object.
 // While held, moving onto another object sends exit/enter. On release: up to the pressed object,
 // then click to the click handler above the object now under the pointer when it is the same one
-// found at the press, then (for touches) exit. Every handler on the receiving object runs; an
+// found at the press (never for a canceled touch), then (for touches) exit. Every handler on the
+// receiving object runs; an
 // exception in one is logged and the rest still run.
 class EventSystem final : public FrameSystem {
 public:
@@ -56,7 +57,8 @@ private:
 
     EventSystem();
     RaycastResult RaycastLaidOut(Vector2 screenPoint) const;
-    void Process(PointerState& state, Vector2 position, bool pressed, bool released, bool isTouch);
+    void Process(PointerState& state, Vector2 position, bool pressed, bool released, bool isTouch,
+                 bool canceled);
     void EnterExit(PointerState& state, PointerEventData& data, GameObject* target);
     PointerState& StateFor(int32_t id);
     void Fill(PointerEventData& data, const PointerState& state) const;

@@ -82,6 +82,7 @@ struct Case {
     struct Step {
         Vector2 at;
         bool up = false;
+        bool cancel = false;
     };
     std::vector<Step> steps;
     const char* journal;
@@ -147,6 +148,11 @@ TEST_F(HitTestTest, PointerEventsReachWhatLiesOnTopAndFollowThePress) {
          {{{800, 900}}, {{600, 600}}, {{810, 910}}, {{810, 910}, true}},
          "Ok:Enter Ok:Down Ok:Exit Ok:Enter Ok:Up Ok:Click Ok:Exit",
          {1, 0, 0, 0}},
+        {"a canceled touch lifts the button without a click",
+         none,
+         {{{800, 900}}, {{800, 900}, false, true}},
+         "Ok:Enter Ok:Down Ok:Up Ok:Exit",
+         {0, 0, 0, 0}},
         {"pressing empty space and releasing on a button is no click",
          none,
          {{{600, 600}}, {{800, 900}}, {{800, 900}, true}},
@@ -163,7 +169,9 @@ TEST_F(HitTestTest, PointerEventsReachWhatLiesOnTopAndFollowThePress) {
         ScriptedTouchSource source;
         Input::SetSource(&source);
         for (const auto& step : c.steps) {
-            if (step.up) {
+            if (step.cancel) {
+                source.Frame().Cancel(0, step.at);
+            } else if (step.up) {
                 source.Frame().Up(0, step.at);
             } else {
                 source.Frame().Down(0, step.at);
