@@ -41,6 +41,7 @@ protected:
 
 // A fresh type per use, so each test starts with nothing registered.
 template <int N> class Probe : public SingletonBehaviour<Probe<N>> {};
+template <int N> class SoundProbe : public Quietwell::SingletonBehaviour<SoundProbe<N>> {};
 
 TEST_F(VibrationTest, PreferenceReadsOnOnlyForOneOrMissingAndSurvivesARestart) {
     struct Case {
@@ -80,8 +81,7 @@ TEST_F(VibrationTest, VibrateHandsTheKindOnWithoutFallbackRumbleOrHost) {
     EXPECT_EQ(Haptics::Requests(), expected);
 }
 
-TEST_F(VibrationTest, FirstToWakeStaysRegisteredAndASecondLosesOnlyItsComponent) {
-    using P = Probe<1>;
+template <class P> void FirstToWakeStaysRegistered() {
     P& registered = engine::GameObject::Create("First").AddComponent<P>();
     engine::GameObject& second = engine::GameObject::Create("Second");
     second.AddComponent<engine::AudioSource>();
@@ -95,8 +95,7 @@ TEST_F(VibrationTest, FirstToWakeStaysRegisteredAndASecondLosesOnlyItsComponent)
     EXPECT_EQ(P::Instance().get(), &registered);
 }
 
-TEST_F(VibrationTest, AcrossScenesTheDestroyedInstanceIsReturnedUntilTheNextWakes) {
-    using P = Probe<2>;
+template <class P> void DestroyedInstanceIsReturnedUntilTheNextWakes() {
     engine::SceneManager::SetBuildList({"Town", "Empty"});
     engine::SceneManager::RegisterBuilder("Town", [](engine::Scene& scene) {
         engine::GameObject::Create("Managers", scene).AddComponent<P>();
@@ -117,6 +116,17 @@ TEST_F(VibrationTest, AcrossScenesTheDestroyedInstanceIsReturnedUntilTheNextWake
     engine::FrameLoop::RunFrame(0.1);
     ASSERT_TRUE(P::Instance().alive());
     EXPECT_FALSE(P::Instance() == old);
+}
+
+TEST_F(VibrationTest, FirstToWakeStaysRegisteredAndASecondLosesOnlyItsComponent) {
+    FirstToWakeStaysRegistered<Probe<1>>();
+    FirstToWakeStaysRegistered<SoundProbe<1>>();
+}
+
+TEST_F(VibrationTest, AcrossScenesTheDestroyedInstanceIsReturnedUntilTheNextWakes) {
+    DestroyedInstanceIsReturnedUntilTheNextWakes<Probe<2>>();
+    engine::FrameLoop::Reset();
+    DestroyedInstanceIsReturnedUntilTheNextWakes<SoundProbe<2>>();
 }
 
 // Run in a new process (the thread-safe style re-executes the program), so nothing has registered.
