@@ -41,7 +41,7 @@ template <class H, class Call> void Execute(GameObject* object, Call call) {
     if (object == nullptr || !object->ActiveInHierarchy()) {
         return;
     }
-    H* handlers[16];
+    H* handlers[16]; // more handlers of one kind on one object than this is not a real case
     size_t count = 0;
     for (const auto& component : object->Components()) {
         if (auto* handler = dynamic_cast<H*>(component.get()); handler && component->IsActiveAndEnabled()) {

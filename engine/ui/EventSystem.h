@@ -24,8 +24,7 @@ namespace engine::ui {
 // While held, moving onto another object sends exit/enter. On release: up to the pressed object,
 // then click to the click handler above the object now under the pointer when it is the same one
 // found at the press (never for a canceled touch), then (for touches) exit. Every handler on the
-// receiving object runs; an
-// exception in one is logged and the rest still run.
+// receiving object runs; an exception in one is logged and the rest still run.
 class EventSystem final : public FrameSystem {
 public:
     // The one event system; registers itself (and the input step) with the frame loop.
