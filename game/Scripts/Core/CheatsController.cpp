@@ -17,6 +17,19 @@ void CheatsController::Awake() {
     engine::Destroy(gameObject());
 }
 
+// Nothing adds these handlers; taking them off keeps the buttons clean should anything ever do so.
+void CheatsController::OnDestroy() {
+    auto unhook = [this](const engine::Ref<engine::ui::Button>& button, void (CheatsController::*action)()) {
+        if (auto* alive = button.getOrNull()) {
+            alive->OnClick.RemoveListener(this, action);
+        }
+    };
+    unhook(_addCoinsButton, &CheatsController::AddCoins);
+    unhook(_addPopulationButton, &CheatsController::AddPopulation);
+    unhook(_clearSavesButton, &CheatsController::ClearSaves);
+    unhook(_skipTask, &CheatsController::SkipTask);
+}
+
 void CheatsController::AddCoins() {
     if (_coinsController != nullptr) {
         auto& coins = _coinsController->Coins();

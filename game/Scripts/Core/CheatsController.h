@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "game/Scripts/Core/CoinsController.h"
 #include "game/Scripts/Core/PopulationController.h"
 #include "game/Scripts/Core/ProgressionController.h"
@@ -22,8 +24,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    engine::Ref<engine::ui::Button> _addCoinsButton;
+    engine::Ref<engine::ui::Button> _addPopulationButton;
+    engine::Ref<engine::ui::Button> _skipTask;
+    engine::Ref<engine::ui::Button> _clearSavesButton;
     int64_t _coinsToAdd = 10000000000;
     int64_t _populationToAdd = 1000000;
     CoinsController* _coinsController = nullptr;

@@ -15,10 +15,16 @@ void PathMover::Construct(GraphManager& graphManager) {
     _graphManager = &graphManager;
 }
 
+void PathMover::Awake() {
+    if (engine::LineRenderer* line = _routeLine.getOrNull()) {
+        line->SetEnabled(true);
+    }
+}
+
 engine::async::Task<PathMoveResult>
 PathMover::StartMovementAsync(engine::Ref<engine::Transform> target,
                               engine::CancellationToken cancellationToken) {
-    if (!_graphManager.alive() || !target.alive()) {
+    if (!_graphManager.alive() || !target.alive() || !_routeLine.alive()) {
         engine::Log::Error("PathMover: Не заданы ссылки на GraphManager, target или LineRenderer!");
         co_return PathMoveResult::MissingReferences;
     }
@@ -67,17 +73,23 @@ PathMover::StartMovementAsync(engine::Ref<engine::Transform> target,
 }
 
 void PathMover::ConfigureRouteLine() {
-    _routeLineWidth = 0.2f;
-    _routeLineColor = {0.0f, 1.0f, 1.0f, 1.0f};
+    engine::LineRenderer& line = *_routeLine;
+    line.SetStartWidth(0.2f);
+    line.SetEndWidth(0.2f);
+    line.Material().SetColor(engine::Colors::Cyan);
 }
 
 void PathMover::UpdateRouteLine() {
-    _routePoints.clear();
-    if (currentWaypointIndex >= _waypoints.size()) {
-        return;
+    engine::LineRenderer* line = _routeLine.getOrNull();
+    if (line == nullptr) {
+        return; // the line went away mid-walk: the walk goes on undrawn
     }
-    _routePoints.push_back(transform().Position());
-    _routePoints.insert(_routePoints.end(),
-                        _waypoints.begin() + static_cast<std::ptrdiff_t>(currentWaypointIndex),
-                        _waypoints.end());
+    _routePoints.clear();
+    if (currentWaypointIndex < _waypoints.size()) {
+        _routePoints.push_back(transform().Position());
+        _routePoints.insert(_routePoints.end(),
+                            _waypoints.begin() + static_cast<std::ptrdiff_t>(currentWaypointIndex),
+                            _waypoints.end());
+    }
+    line->SetPositions(_routePoints);
 }

@@ -8,17 +8,18 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
+#include "engine/render/LineRenderer.h"
 #include "game/Scripts/Core/GraphManager.h"
 
 // How a walk ended (a cancelled walk ends with OperationCanceledException instead).
 enum class PathMoveResult {
     Arrived,           // on the waypoint nearest the target
     NoPath,            // no waypoint path leads there; the mover did not move
-    MissingReferences, // no graph manager or no target; the mover did not move
+    MissingReferences, // no graph manager, target or route line; the mover did not move
 };
 
 // Drives its object along the shortest waypoint path towards a target, one step per frame, and
-// keeps the route still ahead as a line's points.
+// draws the route still ahead with its line renderer.
 class PathMover : public engine::Component {
 public:
     // Base speed in world units per second of scaled time.
@@ -36,12 +37,11 @@ public:
     engine::async::Task<PathMoveResult> StartMovementAsync(engine::Ref<engine::Transform> target,
                                                            engine::CancellationToken cancellationToken);
 
-    // The route line: the mover's position, then the waypoints still ahead; empty when none are.
-    const std::vector<engine::Vector3>& RoutePoints() const { return _routePoints; }
-    float RouteLineWidth() const { return _routeLineWidth; }
-    const glm::vec4& RouteLineColor() const { return _routeLineColor; }
+    // Authored: the line that shows the route (the mover's position, then the waypoints ahead).
+    void SetRouteLine(engine::Ref<engine::LineRenderer> routeLine) { _routeLine = std::move(routeLine); }
 
 protected:
+    void Awake() override;
     virtual void OnPathComplete() {}
 
 private:
@@ -50,13 +50,13 @@ private:
     void UpdateRouteLine();
 
     float _moveSpeed = 5.0f;
+    engine::Ref<engine::Transform> _target;
+    engine::Ref<engine::LineRenderer> _routeLine;
     engine::Ref<GraphManager> _graphManager;
     std::vector<engine::Vector3> _waypoints;
     size_t currentWaypointIndex = 0;
     bool _pathCompleted = false;
     float _speedMultiplier = 0.0f;
-    // No line renderer component exists yet: the line's points, width and colour are kept here.
+    // Reused for each redraw, so a step allocates nothing.
     std::vector<engine::Vector3> _routePoints;
-    float _routeLineWidth = 0.0f;
-    glm::vec4 _routeLineColor{1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -43,14 +43,21 @@ protected:
         return nodes;
     }
     GraphManager& Graph() { return engine::GameObject::Create("Graph").AddComponent<GraphManager>(); }
-    PathMover& Mover(Vector3 position, GraphManager* graph) {
+    PathMover& Mover(Vector3 position, GraphManager* graph, bool withLine = true) {
         engine::GameObject& object = engine::GameObject::Create("Truck");
+        object.SetActive(false); // wakes once wired, as in a loaded scene
         object.transform().SetPosition(position);
         PathMover& mover = object.AddComponent<PathMover>();
+        if (withLine) {
+            line = &engine::GameObject::Create("Route").AddComponent<engine::LineRenderer>();
+            line->SetEnabled(false);
+            mover.SetRouteLine(line);
+        }
         if (graph != nullptr) {
             mover.Construct(*graph);
         }
         mover.SetMoveSpeed(1.0f);
+        object.SetActive(true);
         return mover;
     }
     engine::Transform& Target(Vector3 position) {
@@ -58,6 +65,8 @@ protected:
         object.transform().SetPosition(position);
         return object.transform();
     }
+    engine::LineRenderer* line = nullptr;
+
     static void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             engine::FrameLoop::RunFrame(Frame);
@@ -78,7 +87,7 @@ TEST_F(PathMoverTest, WaypointsWithinReachArePassedInTheSameCall) {
     ASSERT_TRUE(walk.IsCompleted());
     EXPECT_EQ(walk.Result(), PathMoveResult::Arrived);
     ExpectAt(mover, {0, 0, 0});
-    EXPECT_TRUE(mover.RoutePoints().empty());
+    EXPECT_TRUE(line->Positions().empty());
 }
 
 TEST_F(PathMoverTest, StepsReadTheSpeedEachFrameAndStopExactlyOnWaypoints) {
@@ -87,13 +96,15 @@ TEST_F(PathMoverTest, StepsReadTheSpeedEachFrameAndStopExactlyOnWaypoints) {
     auto walk = mover.StartMovementAsync(&Target({1, 0, 2}), {});
 
     ExpectAt(mover, {0.1f, 0, 0}); // first step inside the call: 1 unit/s for 0.1 s
-    const std::vector<Vector3> line = mover.RoutePoints();
-    ASSERT_EQ(line.size(), 3u); // the mover, then the waypoints ahead
-    EXPECT_EQ(line[0], mover.transform().Position());
-    EXPECT_EQ(line[1], Vector3(1, 0, 0));
-    EXPECT_EQ(line[2], Vector3(1, 0, 1));
-    EXPECT_FLOAT_EQ(mover.RouteLineWidth(), 0.2f);
-    EXPECT_EQ(mover.RouteLineColor(), glm::vec4(0, 1, 1, 1));
+    const std::vector<Vector3> points = line->Positions();
+    ASSERT_EQ(points.size(), 3u); // the mover, then the waypoints ahead
+    EXPECT_EQ(points[0], mover.transform().Position());
+    EXPECT_EQ(points[1], Vector3(1, 0, 0));
+    EXPECT_EQ(points[2], Vector3(1, 0, 1));
+    EXPECT_TRUE(line->Enabled()); // switched on when the mover woke
+    EXPECT_FLOAT_EQ(line->StartWidth(), 0.2f);
+    EXPECT_FLOAT_EQ(line->EndWidth(), 0.2f);
+    EXPECT_EQ(line->Material().Color(), engine::Colors::Cyan);
     EXPECT_NEAR(mover.transform().Forward().x, 1.0f, 1e-5f); // faces its way
 
     mover.SetSpeedMultiplier(1.0f); // 2 units/s from the next step on
@@ -105,14 +116,14 @@ TEST_F(PathMoverTest, StepsReadTheSpeedEachFrameAndStopExactlyOnWaypoints) {
     EXPECT_FALSE(walk.IsCompleted());
     Frames(1); // the next waypoint is approached from the following frame on
     ExpectAt(mover, {1, 0, 0.8f});
-    EXPECT_EQ(mover.RoutePoints().size(), 2u);
+    EXPECT_EQ(line->PositionCount(), 2);
     Frames(1);
     ExpectAt(mover, {1, 0, 1});
     EXPECT_FALSE(walk.IsCompleted()); // every step ends with a frame wait, the last one too
     Frames(1);
     ASSERT_TRUE(walk.IsCompleted());
     EXPECT_EQ(walk.Result(), PathMoveResult::Arrived);
-    EXPECT_TRUE(mover.RoutePoints().empty());
+    EXPECT_EQ(line->PositionCount(), 0);
 }
 
 TEST_F(PathMoverTest, APausedGameOrAZeroSpeedHoldsTheMover) {
@@ -147,9 +158,12 @@ TEST_F(PathMoverTest, FailuresAreReportedNotTakenForArrival) {
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error,
                               "PathMover: Не заданы ссылки на GraphManager, target или LineRenderer!"));
 
+    PathMover& lineless = Mover({0, 0, 0}, &graph, false);
+    EXPECT_EQ(lineless.StartMovementAsync(&Target({5, 0, 0}), {}).Result(), PathMoveResult::MissingReferences);
     PathMover& mover = Mover({0, 0, 0}, &graph);
     auto noTarget = mover.StartMovementAsync(nullptr, {});
     EXPECT_EQ(noTarget.Result(), PathMoveResult::MissingReferences);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 3);
 
     log->Clear();
     auto noPath = mover.StartMovementAsync(&Target({5, 0, 0}), {});
@@ -171,7 +185,7 @@ TEST_F(PathMoverTest, CancellingStopsTheMoverWhereItStands) {
     ASSERT_TRUE(walk.IsCompleted());
     EXPECT_EQ(walk.Status(), TaskStatus::Canceled);
     ExpectAt(mover, {0.3f, 0, 0});
-    EXPECT_EQ(mover.RoutePoints().size(), 2u); // the last drawing stays
+    EXPECT_EQ(line->PositionCount(), 2); // the last drawing stays
 }
 
 TEST_F(PathMoverTest, DestroyingTheMoverEndsItsWalk) {
