@@ -8,6 +8,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/draw/DemoScene.h"
 #include "engine/draw/OffscreenTarget.h"
@@ -240,6 +241,23 @@ TEST_F(DrawTest, LabelsAreRenderedOnceUntilTheyChange) {
         _target->Render();
     }
     EXPECT_EQ(labels.LabelCount(), 1u);
+}
+
+TEST_F(DrawTest, AMissingFontLeavesLabelsBlankAndIsReportedOnce) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        ScopedLogCapture log;
+        TextCache labels(renderer, "/nonexistent/font.ttf");
+        const int owner = 0;
+        EXPECT_EQ(labels.Get(&owner, "Build", 20, 0, TextCache::Align::Left).Texture, nullptr);
+        EXPECT_EQ(labels.Get(&owner, "Upgrade", 30, 0, TextCache::Align::Left).Texture, nullptr);
+        EXPECT_FALSE(labels.HasFont());
+        EXPECT_EQ(log->Count(LogLevel::Error), 1);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(DrawTest, ThePictureIsSavedAsPng) {
