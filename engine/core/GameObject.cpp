@@ -69,6 +69,11 @@ void GameObject::ThrowDuplicate(const std::type_info& type) {
         "' can't be added because the game object already contains one and allows only one.");
 }
 
+void GameObject::ThrowRemoved() const {
+    throw InvalidOperation("The game object '" + Name() +
+                           "' is being destroyed; nothing can be added to it.");
+}
+
 void GameObject::ThrowNotCopyable(const std::type_info& type) {
     throw InvalidOperation("The component '" + TypeName(type) +
                            "' can be neither copied nor default-constructed.");
@@ -99,6 +104,9 @@ void CopyTree(const GameObject& original, GameObject& copy) {
 } // namespace
 
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    if (parent && parent->gameObject().IsRemoved()) {
+        parent->gameObject().ThrowRemoved();
+    }
     Scene& scene = parent ? parent->gameObject().GetScene() : SceneManager::GetActiveScene();
     GameObject* copy = nullptr;
     {

@@ -50,6 +50,8 @@ public:
     // switching off ends the routines of every component that leaves the hierarchy's active part.
     void SetActive(bool active);
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // True only while it is being taken down at the end of the frame.
+    bool IsRemoved() const { return _removed; }
 
     // Adds a component constructed from args. Its RequiredComponents are added first when missing;
     // a DisallowMultiple type that is already there throws InvalidOperation. On an active object the
@@ -57,6 +59,9 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
+        if (_removed) {
+            ThrowRemoved();
+        }
         if constexpr (detail::HasRequiredComponents<T>) {
             AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));
         }
@@ -173,6 +178,7 @@ private:
     void Attach(std::unique_ptr<Component> component, Component::CloneFunction clone);
     [[noreturn]] static void ThrowDuplicate(const std::type_info& type);
     [[noreturn]] static void ThrowNotCopyable(const std::type_info& type);
+    [[noreturn]] void ThrowRemoved() const;
 
     Scene* _scene;
     Transform* _transform = nullptr;

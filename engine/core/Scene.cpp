@@ -138,10 +138,37 @@ void CollectTree(GameObject& object, std::vector<GameObject*>& objects) {
 }
 } // namespace
 
+namespace {
+// Something on a dying object that is not on its way out (added or moved there by on-destroy code).
+bool HasStragglers(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        if (!component->IsRemoved()) {
+            return true;
+        }
+    }
+    for (int i = 0; i < object.transform().ChildCount(); ++i) {
+        if (!object.transform().GetChild(i).gameObject().IsRemoved()) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 void Scene::RemoveDestroyed() {
     std::vector<Component*> dyingComponents;
     std::vector<GameObject*> dyingObjects;
-    while (!_pendingDestroy.empty() || !_pendingDestroyObjects.empty()) {
+    while (true) {
+        if (_pendingDestroy.empty() && _pendingDestroyObjects.empty()) {
+            for (GameObject* object : dyingObjects) {
+                if (HasStragglers(*object)) {
+                    _pendingDestroyObjects.push_back(object);
+                }
+            }
+            if (_pendingDestroyObjects.empty()) {
+                break;
+            }
+        }
         std::vector<Component*> components;
         std::vector<GameObject*> roots;
         components.swap(_pendingDestroy);
@@ -152,15 +179,16 @@ void Scene::RemoveDestroyed() {
         }
         std::vector<Component*> ending;
         for (GameObject* object : objects) {
-            if (object->_removed) {
-                continue;
+            if (!object->_removed) {
+                object->_removed = true;
+                object->_destroyRequested = true;
+                dyingObjects.push_back(object);
             }
-            object->_removed = true;
-            object->_destroyRequested = true;
-            dyingObjects.push_back(object);
             for (const auto& component : object->_components) {
-                component->_destroyRequested = true;
-                ending.push_back(component.get());
+                if (!component->_removed) {
+                    component->_destroyRequested = true;
+                    ending.push_back(component.get());
+                }
             }
         }
         ending.insert(ending.end(), components.begin(), components.end());

@@ -95,6 +95,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (&parent->gameObject().GetScene() != &gameObject().GetScene()) {
             throw InvalidOperation("SetParent: the new parent of '" + Name() + "' is in another scene.");
         }
+        if (parent->gameObject().IsRemoved()) {
+            throw InvalidOperation("SetParent: the new parent of '" + Name() + "' is being destroyed.");
+        }
         if (parent->IsChildOf(*this)) {
             throw InvalidOperation("SetParent: '" + Name() +
                                    "' can't become a child of itself or of its own child.");

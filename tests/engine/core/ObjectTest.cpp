@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace engine;
@@ -115,4 +116,33 @@ TEST_F(EngineTest, DestroyFromOwnUpdateIsDeferredAndSkipsLaterCalls) {
               (std::vector<std::string>{"0 first:Awake", "0 next:Awake", "1 first:Start", "1 next:Start",
                                         "1 first:Update", "1 first:OnDestroy", "1 next:OnDestroy"}));
     EXPECT_TRUE(SceneManager::GetActiveScene().Objects().empty());
+}
+
+namespace {
+// On-destroy code that tries to keep things on its dying object.
+class Clinger : public Component {
+public:
+    GameObject* Adopt = nullptr;
+
+protected:
+    void OnDestroy() override {
+        Adopt->transform().SetParent(&transform()); // refused: the parent is being destroyed
+        gameObject().AddComponent<Body>();          // refused as well
+    }
+};
+} // namespace
+
+TEST_F(EngineTest, NothingCanBeAttachedToAnObjectBeingDestroyed) {
+    ScopedLogCapture log;
+    auto& dying = GameObject::Create("Dying");
+    auto& clinger = dying.AddComponent<Clinger>();
+    auto& orphan = GameObject::Create("Orphan");
+    clinger.Adopt = &orphan;
+    Ref<GameObject> orphanRef = &orphan;
+    Destroy(dying);
+    Frames(1);
+    EXPECT_TRUE(log->Contains(LogLevel::Exception, "being destroyed"));
+    ASSERT_TRUE(orphanRef.alive());
+    EXPECT_EQ(orphan.transform().Parent(), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().Objects().size(), 1u);
 }
