@@ -76,6 +76,7 @@ public:
 
     // Closes the open scene: systems' OnSceneUnloading, routines stopped, destroy tokens
     // cancelled, on-destroy of woken components, the Dispose hook, then everything is dropped.
+    // For tests and shutdown only: game code inside a frame asks with LoadScene instead.
     static void UnloadActiveScene();
     // Unloads and forgets the build list, builders, hooks and pending loads (tests).
     static void Reset();
