@@ -168,9 +168,10 @@ TEST_F(DrawTest, AGroupAtAlphaZeroDrawsNothing) {
 struct ShapeCase {
     const char* name;
     std::vector<std::pair<Vector3, Vector3>> boxes; // centre, size; colours red, green, blue, ...
-    std::vector<std::pair<Vector2, int>>
-        expected;             // screen point in 0..1, index of the box or -1 for background
-    bool groundFirst = false; // the first box is a ground plane instead
+    // Screen points in 0..1 and the index of the box seen there, or -1 for the background.
+    std::vector<std::pair<Vector2, int>> expected;
+    bool groundFirst = false;       // the first box is a plane instead
+    Vector3 firstRotation{0, 0, 0}; // Euler angles of the first shape
 };
 
 TEST_F(DrawTest, ShapesAreClippedAtTheNearPlaneAndDrawnBackToFront) {
@@ -190,6 +191,16 @@ TEST_F(DrawTest, ShapesAreClippedAtTheNearPlaneAndDrawnBackToFront) {
          {{{0, -2, 2}, {40, 1, 40}}, {{0, -1, 18}, {4, 2, 4}}},
          {{{0.5f, 0.1f}, 0}, {{0.5f, 0.405f}, 1}},
          true},
+        {"an upright plane (a billboard) shows its face",
+         {{{0, 0, 5}, {2, 1, 2}}},
+         {{{0.5f, 0.5f}, 0}, {{0.5f, 0.9f}, -1}},
+         true,
+         {-90, 0, 0}},
+        {"an upright plane (a billboard) shows its back too",
+         {{{0, 0, 5}, {2, 1, 2}}},
+         {{{0.5f, 0.5f}, 0}, {{0.5f, 0.9f}, -1}},
+         true,
+         {90, 0, 0}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +215,9 @@ TEST_F(DrawTest, ShapesAreClippedAtTheNearPlaneAndDrawnBackToFront) {
                 shape.SetColor(colours[i]);
                 if (c.groundFirst && i == 0) {
                     shape.SetShape(ShapeKind::Plane);
+                }
+                if (i == 0) {
+                    shape.transform().SetRotation(Euler(c.firstRotation));
                 }
             }
         });
