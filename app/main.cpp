@@ -16,7 +16,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/di/SceneComposition.h"
 #include "engine/draw/DemoScene.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/SceneFile.h"
 
 #include "app/FrontEnds.h"
 
@@ -65,6 +68,14 @@ int main(int argc, char** argv) {
     engine::Application::SetIsEditor(options.Editor);
     uint32_t seed = options.Seed ? *options.Seed : std::random_device{}();
     engine::Random::InitState(seed);
+
+    // Scenes open through the container, from their files under content/.
+    engine::di::SceneComposition::Install();
+    static engine::scenefile::ComponentRegistry components;
+    engine::scenefile::RegisterEngineComponents(components);
+    engine::scenefile::SceneFiles::Install(components);
+    engine::scenefile::SceneFiles::RegisterBuilder("Loading");
+    engine::scenefile::SceneFiles::RegisterBuilder("City");
 
     // Until the game registers its scenes, the demo scene shows what the front-ends draw.
     if (engine::SceneManager::SceneCountInBuildSettings() == 0) {

@@ -167,6 +167,12 @@ void Lifecycle::AttachCopy(GameObject& copy, const Component& original) {
     if (!original._clone) {
         throw InvalidOperation("The component '" + TypeName(typeid(original)) + "' has no copy function.");
     }
+    if (GameObject::CopyComponent) {
+        if (std::unique_ptr<Component> made = GameObject::CopyComponent(original)) {
+            copy.Attach(std::move(made), original._clone);
+            return;
+        }
+    }
     copy.Attach(original._clone(original), original._clone);
 }
 

@@ -137,6 +137,9 @@ public:
                                    bool worldPositionStays = false);
     // Runs after a copy is complete and before it wakes (the scene-file layer remaps references).
     static inline std::function<void(const GameObject& original, GameObject& copy)> AfterCopy;
+    // When set and it returns a component, that is the copy of `original` instead of its copy
+    // constructor's (the scene-file layer makes registered types default and fills them in AfterCopy).
+    static inline std::function<std::unique_ptr<Component>(const Component& original)> CopyComponent;
 
 private:
     friend class Scene;

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine::scenefile {
+
+class ComponentRegistry;
+
+// The engine's own component types that scene files hold, one function per module.
+void RegisterDiComponents(ComponentRegistry& registry);    // SceneContext
+void RegisterAudioComponents(ComponentRegistry& registry); // AudioSource
+// All of the above.
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+} // namespace engine::scenefile

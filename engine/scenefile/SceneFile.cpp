@@ -1,0 +1,245 @@
+#include "engine/scenefile/SceneFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Vector.h"
+#include "engine/scenefile/FieldIo.h"
+#include "engine/scenefile/TemplateCopy.h"
+
+namespace engine::scenefile {
+
+namespace {
+
+using detail::Deferred;
+using detail::FieldReader;
+using detail::PointerToken;
+using detail::ReadContext;
+
+// Creates one file's objects in one scene.
+class Builder {
+public:
+    Builder(ReadContext& context, const ComponentRegistry& registry, Scene& scene)
+        : _context(context), _registry(registry), _scene(scene) {
+        _context.Objects = &_objects;
+    }
+
+    void Build(const json::Tree& root) {
+        if (!root.is_object()) {
+            Fail("", "expected an object with \"objects\"");
+        }
+        auto objects = root.find("objects");
+        if (objects == root.end()) {
+            Fail("", "missing \"objects\"");
+        }
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            if (it.key() != "objects") {
+                Log::Warning(
+                    Log::Format("{0}: /{1}: unknown field, ignored.", _context.File, PointerToken(it.key())));
+            }
+        }
+        Objects(*objects, "/objects", nullptr, "");
+        detail::ResolvePending(_context);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& path, const std::string& detail) {
+        throw SceneFileError(_context.File, path, detail);
+    }
+
+    void Objects(const json::Tree& list, const std::string& path, Transform* parent,
+                 const std::string& parentPath) {
+        if (!list.is_array()) {
+            Fail(path, "expected an array of objects");
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            ReadObject(list[i], path + "/" + std::to_string(i), parent, parentPath);
+        }
+    }
+
+    static const json::Tree* Member(const json::Tree& object, const char* name) {
+        auto it = object.find(name);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    void ReadObject(const json::Tree& spec, const std::string& path, Transform* parent,
+                    const std::string& parentPath) {
+        if (!spec.is_object()) {
+            Fail(path, "expected an object");
+        }
+        const json::Tree* name = Member(spec, "name");
+        if (name == nullptr) {
+            Fail(path, "missing \"name\"");
+        }
+        if (!name->is_string()) {
+            Fail(path + "/name", "expected a string");
+        }
+        bool active = true;
+        if (const json::Tree* flag = Member(spec, "active")) {
+            if (!flag->is_boolean()) {
+                Fail(path + "/active", "expected true or false");
+            }
+            active = flag->get<bool>();
+        }
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            const std::string& key = it.key();
+            if (key != "name" && key != "active" && key != "transform" && key != "components" &&
+                key != "children") {
+                Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File, path,
+                                         PointerToken(key)));
+            }
+        }
+        GameObject& object = _scene.CreateGameObject(name->get<std::string>());
+        if (parent != nullptr) {
+            object.transform().SetParent(parent, false);
+        }
+        std::string objectPath = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
+        _objects.emplace(objectPath, &object);
+        if (const json::Tree* transform = Member(spec, "transform")) {
+            ReadTransform(*transform, path + "/transform", object.transform());
+        }
+        if (const json::Tree* components = Member(spec, "components")) {
+            if (!components->is_array()) {
+                Fail(path + "/components", "expected an array of components");
+            }
+            std::vector<Component*> claimed;
+            for (size_t i = 0; i < components->size(); ++i) {
+                AddComponent((*components)[i], path + "/components/" + std::to_string(i), object, claimed);
+            }
+        }
+        if (const json::Tree* children = Member(spec, "children")) {
+            Objects(*children, path + "/children", &object.transform(), objectPath);
+        }
+        object.SetActive(active);
+    }
+
+    void ReadTransform(const json::Tree& spec, const std::string& path, Transform& transform) {
+        if (!spec.is_object()) {
+            Fail(path, "expected an object with position, rotation and scale");
+        }
+        Vector3 position = transform.LocalPosition();
+        Vector3 rotation{0.0f, 0.0f, 0.0f};
+        Vector3 scale = transform.LocalScale();
+        FieldReader reader(_context, spec, path, "", 0);
+        reader.Field("position", position);
+        reader.Field("rotation", rotation);
+        reader.Field("scale", scale);
+        reader.WarnUnknown({});
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(Euler(rotation));
+        transform.SetLocalScale(scale);
+    }
+
+    void AddComponent(const json::Tree& spec, const std::string& path, GameObject& object,
+                      std::vector<Component*>& claimed) {
+        if (!spec.is_object()) {
+            Fail(path, "expected an object with \"type\"");
+        }
+        const json::Tree* typeName = Member(spec, "type");
+        if (typeName == nullptr) {
+            Fail(path, "missing \"type\"");
+        }
+        if (!typeName->is_string()) {
+            Fail(path + "/type", "expected a component type name");
+        }
+        const auto* type = _registry.Find(typeName->get<std::string>());
+        if (type == nullptr) {
+            Fail(path + "/type", "unknown component type \"" + typeName->get<std::string>() + "\"");
+        }
+        Component* component = nullptr;
+        // A companion that an earlier component added is the one the file describes.
+        for (const auto& existing : object.Components()) {
+            if (std::type_index(typeid(*existing)) == type->Type &&
+                std::find(claimed.begin(), claimed.end(), existing.get()) == claimed.end()) {
+                component = existing.get();
+                break;
+            }
+        }
+        try {
+            if (component == nullptr) {
+                component = &type->Add(object);
+            }
+            claimed.push_back(component);
+            FieldReader reader(_context, spec, path, "", component->InstanceId());
+            type->VisitFields(*component, reader);
+            reader.WarnUnknown({"type"});
+        } catch (const SceneFileError&) {
+            throw;
+        } catch (const std::exception& error) {
+            Fail(path, error.what());
+        }
+    }
+
+    ReadContext& _context;
+    const ComponentRegistry& _registry;
+    Scene& _scene;
+    std::map<std::string, GameObject*, std::less<>> _objects;
+};
+
+void BuildInto(Scene& scene, const json::Tree& root, const std::string& file,
+               const ComponentRegistry& registry, detail::AssetLoader& assets) {
+    ReadContext context;
+    context.File = file;
+    context.Registry = &registry;
+    context.Assets = &assets;
+    Builder builder(context, registry, scene);
+    builder.Build(root);
+}
+
+} // namespace
+
+void SceneFile::Load(Scene& scene, const std::filesystem::path& file, const ComponentRegistry& registry,
+                     const std::filesystem::path& contentRoot) {
+    WakeSuspension suspension;
+    json::Tree root = detail::ReadJsonFile(file);
+    detail::AssetLoader assets(registry, contentRoot);
+    {
+        // A rehearsal in a scene of its own, so a fault anywhere leaves `scene` untouched.
+        Scene rehearsal(scene.Name(), -1, 0);
+        BuildInto(rehearsal, root, file.string(), registry, assets);
+    }
+    BuildInto(scene, root, file.string(), registry, assets);
+}
+
+void SceneFiles::SetContentRoot(std::filesystem::path root) {
+    _root = std::move(root);
+}
+
+void SceneFiles::Install(ComponentRegistry& registry) {
+    _registry = &registry;
+    TemplateCopy::Install(registry);
+}
+
+void SceneFiles::Uninstall() {
+    _registry = nullptr;
+    TemplateCopy::Uninstall();
+}
+
+bool SceneFiles::TryLoad(Scene& scene, const std::filesystem::path& file) {
+    if (_registry == nullptr) {
+        Log::Error(
+            Log::Format("{0}: no component registry is installed, so the scene opens empty.", file.string()));
+        return false;
+    }
+    try {
+        SceneFile::Load(scene, file, *_registry, _root);
+        return true;
+    } catch (const SceneFileError& error) {
+        Log::Error(Log::Format("Scene '{0}' opens empty: {1}", scene.Name(), error.what()));
+    } catch (const std::exception& error) {
+        Log::Error(
+            Log::Format("Scene '{0}' opens empty: {1}: {2}", scene.Name(), file.string(), error.what()));
+    }
+    return false;
+}
+
+void SceneFiles::RegisterBuilder(const std::string& sceneName) {
+    SceneManager::RegisterBuilder(
+        sceneName, [sceneName](Scene& scene) { TryLoad(scene, _root / "scenes" / (sceneName + ".json")); });
+}
+
+} // namespace engine::scenefile
