@@ -11,6 +11,15 @@
 
 namespace engine::scenefile::detail {
 
+namespace {
+std::type_index DynamicType(const Component& component) {
+    return typeid(component);
+}
+std::string DynamicName(const Component& component) {
+    return TypeName(typeid(component));
+}
+} // namespace
+
 std::string PointerToken(std::string_view name) {
     std::string token;
     for (char c : name) {
@@ -228,18 +237,21 @@ void FieldReader::Visit(const FieldInfo& field, const FieldRef& value) {
         member = _object.find(field.Aliases[i]);
         name = field.Aliases[i];
     }
+    // An older name beside the current one is not an unknown field.
     _used.insert(std::string(field.Name));
+    for (std::string_view alias : field.Aliases) {
+        _used.insert(std::string(alias));
+    }
     if (member == _object.end()) {
         return;
     }
-    _used.insert(std::string(name));
     std::string token = "/" + PointerToken(name);
     // Calls and copies are keyed by the field's own name, whatever name the file used.
     ReadValue(_context, *member, _path + token, _fieldPath + "/" + PointerToken(field.Name), _owner, value);
 }
 
 void FieldReader::WarnUnknown(std::initializer_list<std::string_view> reserved) const {
-    if (_context.Copy) {
+    if (_context.Copy || !_context.Warn) {
         return;
     }
     for (auto it = _object.begin(); it != _object.end(); ++it) {
@@ -447,7 +459,7 @@ Object* ResolveReference(const ReadContext& context, const Deferred& pending) {
     }
     for (const auto& component : object.Components()) {
         bool matches = spec.Component.empty() ? ref.Accepts(*component)
-                                              : (named ? std::type_index(typeid(*component)) == named->Type
+                                              : (named ? DynamicType(*component) == named->Type
                                                        : component.get() == &object.transform());
         if (!matches) {
             continue;
@@ -478,7 +490,7 @@ PersistentCall ResolveCall(const ReadContext& context, const json::Tree& call, c
     }
     std::string name = method->get<std::string>();
     for (auto it = call.begin(); it != call.end(); ++it) {
-        if (it.key() != "target" && it.key() != "component" && it.key() != "method") {
+        if (context.Warn && it.key() != "target" && it.key() != "component" && it.key() != "method") {
             Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", context.File, path,
                                      PointerToken(it.key())));
         }
@@ -562,7 +574,7 @@ json::Tree WriteTarget(WriteContext& context, Object* target) {
     auto* component = static_cast<Component*>(target);
     const auto* type = context.Registry->FindFor(*component);
     return json::Tree{{"ref", ObjectPath(component->gameObject())},
-                      {"component", type ? type->Name : TypeName(typeid(*component))}};
+                      {"component", type ? type->Name : DynamicName(*component)}};
 }
 
 } // namespace
@@ -647,7 +659,7 @@ json::Tree FieldWriter::WriteValue(WriteContext& context, const std::string& fie
                 } else if (Component* target = call.Target.getOrNull()) {
                     const auto* type = context.Registry->FindFor(*target);
                     list.push_back(json::Tree{{"target", ObjectPath(target->gameObject())},
-                                              {"component", type ? type->Name : TypeName(typeid(*target))},
+                                              {"component", type ? type->Name : DynamicName(*target)},
                                               {"method", call.Method}});
                 } else {
                     list.push_back(json::Tree{{"target", nullptr}, {"method", call.Method}});

@@ -64,6 +64,8 @@ struct ReadContext {
     const std::map<std::string, GameObject*, std::less<>>* Objects = nullptr;
     // Template copies: what {"$ref": n}, {"$asset": n} and {"$call": n} stand for (already remapped).
     bool Copy = false;
+    // Unknown members are reported once (by the first of the two passes over a scene file).
+    bool Warn = true;
     std::vector<Object*> CopyObjects;
     std::vector<std::shared_ptr<void>> CopyAssets;
     std::vector<PersistentCall> CopyCalls;

@@ -37,7 +37,7 @@ public:
             Fail("", "missing \"objects\"");
         }
         for (auto it = root.begin(); it != root.end(); ++it) {
-            if (it.key() != "objects") {
+            if (_context.Warn && it.key() != "objects") {
                 Log::Warning(
                     Log::Format("{0}: /{1}: unknown field, ignored.", _context.File, PointerToken(it.key())));
             }
@@ -87,8 +87,8 @@ private:
         }
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             const std::string& key = it.key();
-            if (key != "name" && key != "active" && key != "transform" && key != "components" &&
-                key != "children") {
+            if (_context.Warn && key != "name" && key != "active" && key != "transform" &&
+                key != "components" && key != "children") {
                 Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File, path,
                                          PointerToken(key)));
             }
@@ -153,7 +153,8 @@ private:
         Component* component = nullptr;
         // A companion that an earlier component added is the one the file describes.
         for (const auto& existing : object.Components()) {
-            if (std::type_index(typeid(*existing)) == type->Type &&
+            const Component& candidate = *existing;
+            if (std::type_index(typeid(candidate)) == type->Type &&
                 std::find(claimed.begin(), claimed.end(), existing.get()) == claimed.end()) {
                 component = existing.get();
                 break;
@@ -181,9 +182,10 @@ private:
 };
 
 void BuildInto(Scene& scene, const json::Tree& root, const std::string& file,
-               const ComponentRegistry& registry, detail::AssetLoader& assets) {
+               const ComponentRegistry& registry, detail::AssetLoader& assets, bool warn) {
     ReadContext context;
     context.File = file;
+    context.Warn = warn;
     context.Registry = &registry;
     context.Assets = &assets;
     Builder builder(context, registry, scene);
@@ -200,9 +202,9 @@ void SceneFile::Load(Scene& scene, const std::filesystem::path& file, const Comp
     {
         // A rehearsal in a scene of its own, so a fault anywhere leaves `scene` untouched.
         Scene rehearsal(scene.Name(), -1, 0);
-        BuildInto(rehearsal, root, file.string(), registry, assets);
+        BuildInto(rehearsal, root, file.string(), registry, assets, true);
     }
-    BuildInto(scene, root, file.string(), registry, assets);
+    BuildInto(scene, root, file.string(), registry, assets, false);
 }
 
 void SceneFiles::SetContentRoot(std::filesystem::path root) {
