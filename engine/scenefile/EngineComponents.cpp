@@ -25,6 +25,8 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterDiComponents(registry);
     RegisterAudioComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterUiComponents(registry);
 }
 
 } // namespace engine::scenefile
