@@ -230,7 +230,7 @@ FieldReader::FieldReader(ReadContext& context, const json::Tree& object, std::st
     : _context(context), _object(object), _path(std::move(path)), _fieldPath(std::move(fieldPath)),
       _owner(owner) {}
 
-void FieldReader::Visit(const FieldInfo& field, const FieldRef& value) {
+bool FieldReader::Visit(const FieldInfo& field, const FieldRef& value) {
     auto member = _object.find(field.Name);
     std::string_view name = field.Name;
     for (size_t i = 0; member == _object.end() && i < field.Aliases.size(); ++i) {
@@ -243,11 +243,12 @@ void FieldReader::Visit(const FieldInfo& field, const FieldRef& value) {
         _used.insert(std::string(alias));
     }
     if (member == _object.end()) {
-        return;
+        return false;
     }
     std::string token = "/" + PointerToken(name);
     // Calls and copies are keyed by the field's own name, whatever name the file used.
     ReadValue(_context, *member, _path + token, _fieldPath + "/" + PointerToken(field.Name), _owner, value);
+    return true;
 }
 
 void FieldReader::WarnUnknown(std::initializer_list<std::string_view> reserved) const {
@@ -556,9 +557,10 @@ void ResolvePending(ReadContext& context) {
 FieldWriter::FieldWriter(WriteContext& context, json::Tree& object, std::string fieldPath, uint64_t owner)
     : _context(context), _object(object), _fieldPath(std::move(fieldPath)), _owner(owner) {}
 
-void FieldWriter::Visit(const FieldInfo& field, const FieldRef& value) {
+bool FieldWriter::Visit(const FieldInfo& field, const FieldRef& value) {
     _object[std::string(field.Name)] =
         WriteValue(_context, _fieldPath + "/" + PointerToken(field.Name), _owner, value);
+    return false;
 }
 
 namespace {

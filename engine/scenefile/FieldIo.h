@@ -78,7 +78,7 @@ public:
                 uint64_t owner);
 
     bool Writes() const override { return true; }
-    void Visit(const FieldInfo& field, const FieldRef& value) override;
+    bool Visit(const FieldInfo& field, const FieldRef& value) override;
     // Warns about members no field took (except the reserved ones).
     void WarnUnknown(std::initializer_list<std::string_view> reserved) const;
 
@@ -111,7 +111,7 @@ public:
     FieldWriter(WriteContext& context, json::Tree& object, std::string fieldPath, uint64_t owner);
 
     bool Writes() const override { return false; }
-    void Visit(const FieldInfo& field, const FieldRef& value) override;
+    bool Visit(const FieldInfo& field, const FieldRef& value) override;
 
     static json::Tree WriteValue(WriteContext& context, const std::string& fieldPath, uint64_t owner,
                                  const FieldRef& ref);

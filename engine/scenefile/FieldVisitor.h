@@ -278,15 +278,16 @@ public:
         if (ref.Kind == FieldKind::Reference || ref.Kind == FieldKind::Calls) {
             throw std::logic_error("a property cannot hold references or calls");
         }
-        Visit(FieldInfo{name, std::span<const std::string_view>(aliases.begin(), aliases.size())}, ref);
-        if (Writes()) {
+        // The setter runs only when the visitor gave the field a value.
+        if (Visit(FieldInfo{name, std::span<const std::string_view>(aliases.begin(), aliases.size())}, ref)) {
             (object.*setter)(value);
         }
     }
 
     // Whether this visitor changes the fields it visits (loading does; dumping does not).
     virtual bool Writes() const = 0;
-    virtual void Visit(const FieldInfo& field, const FieldRef& value) = 0;
+    // Returns whether it set the field's value.
+    virtual bool Visit(const FieldInfo& field, const FieldRef& value) = 0;
 };
 
 } // namespace engine::scenefile

@@ -143,6 +143,18 @@ TEST_F(SceneFileTest, PersistentCallsRunRegisteredMethodsOfTheirTargets) {
     EXPECT_EQ(popup.Shown, 1);
 }
 
+TEST_F(SceneFileTest, PropertiesAreSetThroughTheirSetterOnlyWhenTheFileGivesThem) {
+    Load(R"({"objects": [{"name": "A", "components": [{"type": "Dial", "level": 2.5}]},
+                         {"name": "B", "components": [{"type": "Dial"}]}]})");
+    auto& given = *Object(0).GetComponent<fixture::Dial>();
+    auto& left = *Object(1).GetComponent<fixture::Dial>();
+    EXPECT_EQ(given.Level(), 2.5f);
+    EXPECT_EQ(given.Sets, 1);
+    EXPECT_EQ(left.Level(), 1.0f);
+    EXPECT_EQ(left.Sets, 0);
+    EXPECT_EQ(registry.Dump(given)["level"], 2.5);
+}
+
 TEST_F(SceneFileTest, DumpWritesTheFieldsWithPathsNamesAndCalls) {
     Load(R"({"objects": [
       {"name": "A", "components": [{"type": "Probe", "_area": "Metal", "_peer": "B", "_target": "B",

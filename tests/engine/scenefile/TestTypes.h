@@ -67,6 +67,23 @@ public:
     void VisitFields(engine::scenefile::FieldVisitor& v) { v.Field("onClick", onClick); }
 };
 
+// A value behind a getter and a setter that counts its calls.
+class Dial : public engine::Component {
+public:
+    float Level() const { return _level; }
+    void SetLevel(float level) {
+        _level = level;
+        ++Sets;
+    }
+    int Sets = 0;
+    void VisitFields(engine::scenefile::FieldVisitor& v) {
+        v.Property("level", *this, &Dial::Level, &Dial::SetLevel);
+    }
+
+private:
+    float _level = 1.0f;
+};
+
 struct Service {
     int Calls = 0;
 };
@@ -121,6 +138,7 @@ public:
 inline void RegisterAll(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<Probe>("Probe");
     registry.Register<Clicker>("Clicker");
+    registry.Register<Dial>("Dial");
     registry.Register<Popup>("Popup").Method("Show", &Popup::Show).Method("Hide", &Popup::Hide);
     registry.Assets().Register<Settings>("Settings");
     registry.Assets().Register<Table>("Table");
