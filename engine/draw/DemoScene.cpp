@@ -90,7 +90,7 @@ ui::Text& Label(Scene& scene, const std::string& name, Transform& parent, Vector
 void DemoScene::Build(Scene& scene) {
     GameObject& cameraObject = GameObject::Create("Main Camera", scene);
     cameraObject.transform().SetPosition({0.0f, 10.0f, -15.0f});
-    cameraObject.transform().LookAt({0.0f, 0.0f, 3.0f});
+    cameraObject.transform().SetRotation(Euler(CameraPitch, 0.0f, 0.0f)); // looking at (0, 0, 3)
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.SetMainTag(true);
     camera.SetFieldOfView(60.0f);

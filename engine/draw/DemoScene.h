@@ -32,6 +32,8 @@ public:
     static constexpr Color BarFill{0.30f, 0.80f, 0.40f, 1.0f};
     static constexpr Color Hint{1.0f, 0.0f, 1.0f, 1.0f};
     static constexpr float BarAmount = 0.5f;
+    // Degrees down from the horizon of the camera at (0, 10, -15).
+    static constexpr float CameraPitch = 29.0546f;
 
     // Fills the scene (a scene builder).
     static void Build(Scene& scene);
