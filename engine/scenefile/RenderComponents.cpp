@@ -29,6 +29,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         v.Property("endWidth", line, &LineRenderer::EndWidth, &LineRenderer::SetEndWidth);
         v.Property("useWorldSpace", line, &LineRenderer::UseWorldSpace, &LineRenderer::SetUseWorldSpace);
         v.Property("positions", line, &LineRenderer::Positions, &LineRenderer::SetPositions);
+        // The colour of the line's own material instance.
+        v.Property("color", line.Material(), &Material::Color, &Material::SetColor);
     });
     // Parameters are set by code while playing; nothing is authored.
     registry.Register<Animator>("Animator", [](FieldVisitor&, Animator&) {});

@@ -17,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/Screen.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -135,6 +137,38 @@ TEST_F(DrawTest, TheDemoSceneShowsItsSkyShapesLineAndCanvas) {
     EXPECT_GT(white, 20);
     const ui::Rect panel = ScreenRectOf("Panel");
     EXPECT_TRUE(Near(At({panel.X + 3, panel.Y + panel.Height - 3}), DemoScene::Panel));
+}
+
+TEST_F(DrawTest, TheDemoSceneFileDrawsTheSamePictureAsTheCode) {
+    Open(&DemoScene::Build);
+    _target->Render();
+    std::vector<Color> fromCode;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            fromCode.push_back(_target->Pixel(x, y));
+        }
+    }
+
+    const char* sourceDir = std::getenv("STONEQUAY_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    const std::string file = std::string(sourceDir) + "/tests/fixtures/scenes/Demo.json";
+    scenefile::ComponentRegistry registry;
+    scenefile::RegisterEngineComponents(registry);
+    scenefile::SceneFiles::Install(registry);
+    {
+        ScopedLogCapture log;
+        Open([&file](Scene& scene) { scenefile::SceneFiles::TryLoad(scene, file); });
+        EXPECT_EQ(log->Entries().size(), 0u) << log->Entries().front().Message;
+    }
+    _target->Render();
+    int differing = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            differing += Near(_target->Pixel(x, y), fromCode[static_cast<size_t>(y * Width + x)]) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    scenefile::SceneFiles::Uninstall();
 }
 
 TEST_F(DrawTest, AGroupAtAlphaZeroDrawsNothing) {
