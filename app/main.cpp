@@ -1,11 +1,14 @@
 // The stonequay executable: parses the command line, opens the first scene and runs the frame loop.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -43,7 +46,45 @@ struct Options {
     double FixedStep = 1.0 / 60.0;
     bool Editor = false;
     std::string Screenshot;
+    std::string Scene;
 };
+
+// Opens the scene asked for on the command line (a build-list name, the demo scene's name or a scene
+// file), else the first of the build list. False, with the reason printed, when there is no such scene.
+bool OpenFirstScene(const std::string& wanted) {
+    using engine::SceneManager;
+    std::string name = wanted;
+    const std::filesystem::path path(wanted);
+    if (!wanted.empty() && (path.extension() == ".json" || std::filesystem::is_regular_file(path))) {
+        if (!std::filesystem::is_regular_file(path)) {
+            std::fprintf(stderr, "stonequay: no scene file '%s'\n", wanted.c_str());
+            return false;
+        }
+        name = path.stem().string();
+        SceneManager::RegisterBuilder(
+            name, [path](engine::Scene& scene) { engine::scenefile::SceneFiles::TryLoad(scene, path); });
+    } else if (wanted == engine::draw::DemoScene::Name) {
+        SceneManager::RegisterBuilder(name, &engine::draw::DemoScene::Build);
+    }
+    const auto& list = SceneManager::BuildList();
+    if (!name.empty() && std::find(list.begin(), list.end(), name) == list.end()) {
+        if (path.extension() != ".json" && name != engine::draw::DemoScene::Name) {
+            std::fprintf(stderr, "stonequay: no scene '%s' in the build list\n", wanted.c_str());
+            return false;
+        }
+        // Opened by its file or as the demo: after the game's own scenes, so their indices stay.
+        std::vector<std::string> extended = list;
+        extended.push_back(name);
+        SceneManager::SetBuildList(std::move(extended));
+    }
+    if (name.empty()) {
+        SceneManager::LoadScene(0);
+    } else {
+        SceneManager::LoadScene(name);
+    }
+    SceneManager::ApplyPendingLoad();
+    return true;
+}
 
 } // namespace
 
@@ -58,6 +99,8 @@ int main(int argc, char** argv) {
     cli.add_option("--fixed-step", options.FixedStep, "length of one headless frame in seconds")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--editor", options.Editor, "development mode (the editor test is true)");
+    cli.add_option("--scene", options.Scene,
+                   "open this scene first: a build-list name, Demo, or a scene file (.json)");
     cli.add_option("--screenshot", options.Screenshot,
                    "draw frame N (--frames, default 1) off-screen into this PNG");
     CLI11_PARSE(cli, argc, argv);
@@ -82,21 +125,18 @@ int main(int argc, char** argv) {
         engine::SceneManager::SetBuildList({engine::draw::DemoScene::Name});
         engine::SceneManager::RegisterBuilder(engine::draw::DemoScene::Name, &engine::draw::DemoScene::Build);
     }
-    auto openFirstScene = [] {
-        engine::SceneManager::LoadScene(0);
-        engine::SceneManager::ApplyPendingLoad();
-    };
+    if (!OpenFirstScene(options.Scene)) {
+        return 2;
+    }
 
     RunResult result;
     std::string mode;
     if (!options.Screenshot.empty()) {
         mode = "screenshot " + options.Screenshot;
-        openFirstScene();
         result = RunScreenshot(options.Screenshot, options.Frames ? *options.Frames : 1, options.FixedStep);
     } else {
         std::optional<RunResult> windowed;
         if (!options.Headless && HasDisplay()) {
-            openFirstScene();
             windowed = RunWindow(options.Frames);
             if (!windowed) {
                 engine::Log::Warning("No window could be opened; running headless.");
@@ -107,9 +147,6 @@ int main(int argc, char** argv) {
             result = *windowed;
         } else {
             mode = "headless";
-            if (!engine::SceneManager::HasActiveScene()) {
-                openFirstScene();
-            }
             result = RunHeadless(options.Frames ? *options.Frames : DefaultHeadlessFrames, options.FixedStep);
         }
     }
