@@ -34,6 +34,11 @@ const ComponentRegistry::ComponentType* ComponentRegistry::Find(std::type_index 
     return nullptr;
 }
 
+Object* ComponentRegistry::FindNamed(std::type_index type, std::string_view name) const {
+    auto lookup = _named.find(type);
+    return lookup == _named.end() ? nullptr : lookup->second(name);
+}
+
 json::Tree ComponentRegistry::Dump(const Component& component) const {
     const ComponentType* type = FindFor(component);
     if (type == nullptr) {

@@ -77,6 +77,17 @@ public:
     const ComponentType* Find(std::type_index type) const;
     const ComponentType* FindFor(const Component& component) const { return Find(typeid(component)); }
 
+    // How objects that live outside scenes (clips, mixer groups) are found by the names files give.
+    template <class T> void RegisterNamedObjects(std::function<T*(std::string_view name)> find) {
+        static_assert(std::is_base_of_v<Object, T>, "named objects are engine objects");
+        _named[typeid(T)] = [find = std::move(find)](std::string_view name) -> Object* {
+            return find(name);
+        };
+    }
+    // The object of that type and name; nullptr when none, throws when the type has no lookup.
+    Object* FindNamed(std::type_index type, std::string_view name) const;
+    bool HasNamedObjects(std::type_index type) const { return _named.contains(type); }
+
     AssetRegistry& Assets() { return _assets; }
     const AssetRegistry& Assets() const { return _assets; }
 
@@ -88,6 +99,7 @@ private:
     ComponentType& Add(ComponentType type);
 
     std::vector<std::unique_ptr<ComponentType>> _types;
+    std::map<std::type_index, std::function<Object*(std::string_view)>> _named;
     AssetRegistry _assets;
 };
 

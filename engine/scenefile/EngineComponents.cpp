@@ -14,8 +14,12 @@ void RegisterDiComponents(ComponentRegistry& registry) {
 }
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
-    // Clips and mixer groups are made in code (synthesised), so only the settings are authored.
+    // Clips and mixer groups are made in code; a file names them once the game registers their
+    // lookups (RegisterNamedObjects<AudioClip>, <AudioMixerGroup>).
     registry.Register<AudioSource>("AudioSource", [](FieldVisitor& v, AudioSource& source) {
+        v.Property("clip", source, &AudioSource::Clip, &AudioSource::SetClip);
+        v.Property("outputAudioMixerGroup", source, &AudioSource::OutputAudioMixerGroup,
+                   &AudioSource::SetOutputAudioMixerGroup);
         v.Property("volume", source, &AudioSource::Volume, &AudioSource::SetVolume);
         v.Property("pitch", source, &AudioSource::Pitch, &AudioSource::SetPitch);
         v.Property("loop", source, &AudioSource::Loop, &AudioSource::SetLoop);

@@ -338,6 +338,28 @@ void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const
         ReadFloats(context, value, path, &color[0], names, 3);
         return;
     }
+    case FieldKind::Named: {
+        if (value.is_null()) {
+            ref.SetObject(ref.Value, nullptr);
+            return;
+        }
+        if (context.Copy) {
+            ref.SetObject(ref.Value, context.CopyObjects.at(value.at("$ref").get<size_t>()));
+            return;
+        }
+        std::string type = TypeName(*ref.Target);
+        if (!value.is_string()) {
+            Expected(context, path, "the name of a " + type, value);
+        }
+        if (!context.Registry->HasNamedObjects(*ref.Target)) {
+            Fail(context, path, type + " objects cannot be named in files");
+        }
+        Object* found = context.Registry->FindNamed(*ref.Target, value.get<std::string>());
+        if (found == nullptr || !ref.SetObject(ref.Value, found)) {
+            Fail(context, path, "no " + type + " named \"" + value.get<std::string>() + "\"");
+        }
+        return;
+    }
     case FieldKind::Reference:
     case FieldKind::Calls:
         if (value.is_null() && ref.Kind == FieldKind::Reference) {
@@ -619,6 +641,17 @@ json::Tree FieldWriter::WriteValue(WriteContext& context, const std::string& fie
     case FieldKind::Reference: {
         Object* target = ref.GetObject(ref.Value);
         return target == nullptr ? json::Tree(nullptr) : WriteTarget(context, target);
+    }
+    case FieldKind::Named: {
+        Object* target = ref.GetObject(ref.Value);
+        if (target == nullptr) {
+            return nullptr;
+        }
+        if (context.Copy) {
+            context.Objects.push_back(target);
+            return json::Tree{{"$ref", context.Objects.size() - 1}};
+        }
+        return target->Name();
     }
     case FieldKind::Asset: {
         std::shared_ptr<void> asset = ref.GetAsset(ref.Value);

@@ -38,6 +38,7 @@ enum class FieldKind {
     Vector3,
     Color,
     Reference, // Ref<GameObject> or Ref<SomeComponent>
+    Named,     // Ref<SomeObject> of another kind (a clip, a mixer group): found by name
     Asset,     // std::shared_ptr<SomeAsset>
     List,      // std::vector<any of these>
     Record,    // a struct with its own visitor
@@ -188,9 +189,9 @@ template <class T> FieldRef Describe(T& value) {
         ref.Kind = FieldKind::Color;
     } else if constexpr (detail::IsRef<T>::value) {
         using Target = typename detail::IsRef<T>::Target;
-        static_assert(std::is_same_v<Target, GameObject> || std::is_base_of_v<Component, Target>,
-                      "scene references point at objects or components");
-        ref.Kind = FieldKind::Reference;
+        static_assert(std::is_base_of_v<Object, Target>, "references point at engine objects");
+        constexpr bool inScene = std::is_same_v<Target, GameObject> || std::is_base_of_v<Component, Target>;
+        ref.Kind = inScene ? FieldKind::Reference : FieldKind::Named;
         ref.WantsGameObject = std::is_same_v<Target, GameObject>;
         ref.Target = &typeid(Target);
         ref.GetObject = [](const void* v) -> Object* {
@@ -209,7 +210,7 @@ template <class T> FieldRef Describe(T& value) {
             *slot = T(cast);
             return true;
         };
-        if constexpr (!std::is_same_v<Target, GameObject>) {
+        if constexpr (std::is_base_of_v<Component, Target>) {
             ref.Accepts = [](const Component& c) {
                 return dynamic_cast<const Target*>(&c) != nullptr;
             };
@@ -252,6 +253,7 @@ template <class T> FieldRef Describe(T& value) {
 //     void Truck::VisitFields(engine::scenefile::FieldVisitor& v) {
 //         v.Field("_speed", _speed);
 //         v.Field("_factory", _factory);             // engine::Ref<Factory>: a path in the file
+//         v.Field("_group", _group);                 // engine::Ref<AudioMixerGroup>: a name
 //         v.Field("Reward", Reward, {"Population"}); // also read from the older name
 //         v.Property("volume", *this, &Truck::Volume, &Truck::SetVolume);
 //     }
@@ -268,7 +270,8 @@ public:
               Describe(value));
     }
 
-    // A value reached through a getter and a setter (value kinds only: no references or calls).
+    // A value reached through a getter and a setter (no scene references or calls: those are
+    // resolved after the visit; named objects and assets are fine).
     template <class C, class G, class S>
     void Property(std::string_view name, C& object, G getter, S setter,
                   std::initializer_list<std::string_view> aliases = {}) {
@@ -276,7 +279,7 @@ public:
         T value = (object.*getter)();
         FieldRef ref = Describe(value);
         if (ref.Kind == FieldKind::Reference || ref.Kind == FieldKind::Calls) {
-            throw std::logic_error("a property cannot hold references or calls");
+            throw std::logic_error("a property cannot hold scene references or calls");
         }
         // The setter runs only when the visitor gave the field a value.
         if (Visit(FieldInfo{name, std::span<const std::string_view>(aliases.begin(), aliases.size())}, ref)) {

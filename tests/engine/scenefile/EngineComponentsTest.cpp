@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -37,6 +39,8 @@ protected:
         engine::SceneManager::Reset();
         sf::RegisterEngineComponents(registry);
         fixture::RegisterAll(registry);
+        registry.RegisterNamedObjects<engine::AudioClip>(
+            [this](std::string_view name) { return name == clip->Name() ? clip.get() : nullptr; });
         sf::SceneFiles::Install(registry);
         std::filesystem::path file = dir.Path() / "Ui.json";
         std::ofstream(file) << R"({"objects": [
@@ -55,7 +59,8 @@ protected:
                 {"name": "Music", "components": [{"type": "Toggle", "isOn": true, "interactable": false}]}]}]},
           {"name": "Ground", "components": [{"type": "MeshShape", "shape": 3, "size": [10, 0.1, 10], "color": [0.2, 0.6, 0.2]}]},
           {"name": "Main Camera", "components": [{"type": "Camera", "main": true, "fieldOfView": 50}]},
-          {"name": "Route", "components": [{"type": "LineRenderer", "startWidth": 0.3, "positions": [[0, 0, 0], [1, 0, 2]]}]}
+          {"name": "Route", "components": [{"type": "LineRenderer", "startWidth": 0.3, "positions": [[0, 0, 0], [1, 0, 2]]}]},
+          {"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Click", "volume": 0.5, "loop": true}]}
         ]})";
         sf::SceneFile::Load(engine::SceneManager::GetActiveScene(), file, registry, dir.Path());
         engine::SceneManager::GetActiveScene().WakeAll();
@@ -67,6 +72,8 @@ protected:
     }
     GameObject& Object(size_t index) { return *engine::SceneManager::GetActiveScene().Objects().at(index); }
 
+    std::shared_ptr<engine::AudioClip> clip =
+        engine::AudioClip::Create("Click", std::vector<float>(441, 0.0f), 44100);
     sf::ComponentRegistry registry;
     testsupport::TempDir dir;
 };
@@ -106,6 +113,11 @@ TEST_F(EngineComponentsTest, UiAndPresentationFieldsLoad) {
     auto& line = *Object(6).GetComponent<engine::LineRenderer>();
     EXPECT_EQ(line.StartWidth(), 0.3f);
     EXPECT_EQ(line.Positions(), (std::vector<engine::Vector3>{{0, 0, 0}, {1, 0, 2}}));
+    auto& source = *Object(7).GetComponent<engine::AudioSource>();
+    EXPECT_EQ(source.Clip().get(), clip.get()) << "a clip by its name";
+    EXPECT_EQ(source.Volume(), 0.5f);
+    EXPECT_TRUE(source.Loop());
+    EXPECT_EQ(source.Pitch(), 1.0f);
 }
 
 TEST_F(EngineComponentsTest, APopupsButtonCallsItsPopupAlsoInACopy) {

@@ -64,7 +64,7 @@ TEST_F(SceneFileTest, ReadsEveryFieldKindAndResolvesPathsAfterAllObjectsExist) {
         "_flag": true, "_count": -7, "_big": 9000000000, "_speed": 2.5, "_precise": 0.125,
         "_title": "Mill", "_area": "Rock", "_size": [1, 2], "_offset": {"x": 1, "y": 2, "z": 3},
         "_tint": [0.5, 0.25, 1], "_target": "B/C", "_peer": {"ref": "B/C", "component": "Probe"},
-        "_panel": "B", "_peers": ["B/C", null, "A"], "_rows": [{"Area": 2, "Reward": 4}]}]},
+        "_panel": "B", "_sound": "Click", "_peers": ["B/C", null, "A"], "_rows": [{"Area": 2, "Reward": 4}]}]},
       {"name": "B", "components": [{"type": "Popup"}], "children": [
         {"name": "C", "components": [{"type": "Probe", "_area": 1}]}]}
     ]})");
@@ -83,6 +83,7 @@ TEST_F(SceneFileTest, ReadsEveryFieldKindAndResolvesPathsAfterAllObjectsExist) {
     EXPECT_EQ(a.Target.get(), &Object(2));
     EXPECT_EQ(a.Peer.get(), &c);
     EXPECT_EQ(a.Panel.get(), Object(1).GetComponent<fixture::Popup>());
+    EXPECT_EQ(a.Sound.get(), &fixture::ClickClip());
     ASSERT_EQ(a.Peers.size(), 3u);
     EXPECT_EQ(a.Peers[0].get(), &c);
     EXPECT_FALSE(a.Peers[1].alive());
@@ -157,7 +158,7 @@ TEST_F(SceneFileTest, PropertiesAreSetThroughTheirSetterOnlyWhenTheFileGivesThem
 
 TEST_F(SceneFileTest, DumpWritesTheFieldsWithPathsNamesAndCalls) {
     Load(R"({"objects": [
-      {"name": "A", "components": [{"type": "Probe", "_area": "Metal", "_peer": "B", "_target": "B",
+      {"name": "A", "components": [{"type": "Probe", "_area": "Metal", "_peer": "B", "_target": "B", "_sound": "Click",
         "_config": "config/Settings", "_count": 4}]},
       {"name": "B", "components": [{"type": "Probe"}, {"type": "Popup"},
         {"type": "Clicker", "onClick": [{"target": "B", "method": "Show"}]}]}
@@ -169,6 +170,7 @@ TEST_F(SceneFileTest, DumpWritesTheFieldsWithPathsNamesAndCalls) {
     EXPECT_EQ(dump["_target"], "B");
     EXPECT_EQ(dump["_peer"], (engine::json::Tree{{"ref", "B"}, {"component", "Probe"}}));
     EXPECT_EQ(dump["_panel"], nullptr);
+    EXPECT_EQ(dump["_sound"], "Click");
     EXPECT_EQ(dump["_config"], "config/Settings");
     engine::json::Tree calls = registry.Dump(*Object(1).GetComponent<fixture::Clicker>());
     EXPECT_EQ(calls["onClick"].dump(), R"([{"target":"B","component":"Popup","method":"Show"}])");
@@ -231,6 +233,9 @@ TEST_F(SceneFileTest, BrokenFilesAreErrorsNamingFileAndJsonPathAndAddNothing) {
         {"unknown method",
          R"({"objects": [{"name": "A", "components": [{"type": "Popup"}, {"type": "Clicker", "onClick": [{"target": "A", "method": "Shw"}]}]}]})",
          "/objects/0/components/1/onClick/0/method", "no component on \"A\" has a method \"Shw\""},
+        {"unknown named object",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_sound": "Bang"}]}]})",
+         "/objects/0/components/0/_sound", "no fixture::Clip named \"Bang\""},
         {"missing asset file",
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_config": "config/Nowhere"}]}]})",
          "/objects/0/components/0/_config", "no asset file"},

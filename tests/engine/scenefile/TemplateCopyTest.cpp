@@ -33,7 +33,7 @@ protected:
           {"name": "Outside", "components": [{"type": "Popup"}]},
           {"name": "Item", "active": false, "components": [
             {"type": "Probe", "_count": 3, "_area": "Rock", "_config": "config/Settings",
-             "_target": "Item/Label", "_peer": "Item/Label", "_panel": "Outside",
+             "_target": "Item/Label", "_peer": "Item/Label", "_panel": "Outside", "_sound": "Click",
              "_peers": ["Item", "Item/Label"], "_rows": [{"Reward": 8}]},
             {"type": "Popup"},
             {"type": "Clicker", "onClick": [{"target": "Item", "method": "Show"}, {"target": "Outside", "method": "Hide"}]}],
@@ -83,6 +83,7 @@ TEST_F(TemplateCopyTest, ReferencesInsideTheCopyPointAtTheCopyAndOutsideOnesStay
     EXPECT_EQ(probe.Peers[0].get(), &probe);
     EXPECT_EQ(probe.Peers[1].get(), copyLabel.GetComponent<Probe>());
     EXPECT_EQ(copyLabel.GetComponent<Probe>()->Peer.get(), &probe);
+    EXPECT_EQ(probe.Sound.get(), &fixture::ClickClip());
     EXPECT_EQ(probe.Injected, nullptr) << "a copy is not pre-injected";
 
     // The template itself is unchanged.

@@ -53,6 +53,14 @@ struct Table {
     }
 };
 
+// An object that lives outside scenes, found by name.
+class Clip : public engine::Object {};
+inline Clip& ClickClip() {
+    static Clip clip;
+    clip.SetName("Click");
+    return clip;
+}
+
 class Popup : public engine::Component {
 public:
     void Show() { ++Shown; }
@@ -104,6 +112,7 @@ public:
     engine::Ref<engine::GameObject> Target;
     engine::Ref<Probe> Peer;
     engine::Ref<Popup> Panel;
+    engine::Ref<Clip> Sound;
     std::vector<engine::Ref<Probe>> Peers;
     std::shared_ptr<Settings> Config;
     std::shared_ptr<Table> Data;
@@ -127,6 +136,7 @@ public:
         v.Field("_target", Target);
         v.Field("_peer", Peer);
         v.Field("_panel", Panel);
+        v.Field("_sound", Sound);
         v.Field("_peers", Peers);
         v.Field("_config", Config);
         v.Field("_data", Data);
@@ -140,6 +150,8 @@ inline void RegisterAll(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<Clicker>("Clicker");
     registry.Register<Dial>("Dial");
     registry.Register<Popup>("Popup").Method("Show", &Popup::Show).Method("Hide", &Popup::Hide);
+    registry.RegisterNamedObjects<Clip>(
+        [](std::string_view name) -> Clip* { return name == ClickClip().Name() ? &ClickClip() : nullptr; });
     registry.Assets().Register<Settings>("Settings");
     registry.Assets().Register<Table>("Table");
 }
