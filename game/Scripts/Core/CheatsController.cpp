@@ -13,6 +13,15 @@ void CheatsController::Construct(CoinsController& coinsController,
     _populationController = &populationController;
 }
 
+void CheatsController::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("_addCoinsButton", _addCoinsButton);
+    visitor.Field("_addPopulationButton", _addPopulationButton);
+    visitor.Field("_skipTask", _skipTask);
+    visitor.Field("_clearSavesButton", _clearSavesButton);
+    visitor.Field("_coinsToAdd", _coinsToAdd);
+    visitor.Field("_populationToAdd", _populationToAdd);
+}
+
 void CheatsController::Awake() {
     engine::Destroy(gameObject());
 }

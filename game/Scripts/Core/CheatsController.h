@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scenefile/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "game/Scripts/Core/CoinsController.h"
 #include "game/Scripts/Core/PopulationController.h"
@@ -21,6 +22,8 @@ public:
     // Clears the save file and opens the loading scene.
     void ClearSaves();
     void SkipTask() {}
+
+    void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/scenefile/FieldVisitor.h"
 #include "game/Scripts/Core/GraphNode.h"
 
 // The scene's road graph: the waypoint nearest a position, and the shortest waypoint path (A*).
@@ -24,6 +25,7 @@ public:
     // waypoint of the scene when the manager wakes.
     const std::vector<engine::Ref<GraphNode>>& Nodes() const { return _nodes; }
     void SetNodes(std::vector<engine::Ref<GraphNode>> nodes) { _nodes = std::move(nodes); }
+    void VisitFields(engine::scenefile::FieldVisitor& visitor) { visitor.Field("_nodes", _nodes); }
 
 protected:
     void Awake() override;

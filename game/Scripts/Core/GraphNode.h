@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scenefile/FieldVisitor.h"
 
 // A waypoint of the road graph. Its position is its object's world position; its neighbour list
 // names the waypoints one step away. An edge listed by only one of its ends is one-way.
@@ -20,6 +21,8 @@ public:
     void RemoveNeighbor(const engine::Ref<GraphNode>& neighbor);
     // Authoring: a new waypoint at this one's position, next to it under the same parent, linked to it.
     void CreateNeighbor();
+
+    void VisitFields(engine::scenefile::FieldVisitor& visitor) { visitor.Field("_neighbors", _neighbors); }
 
 private:
     std::vector<engine::Ref<GraphNode>> _neighbors;

@@ -15,6 +15,12 @@ void PathMover::Construct(GraphManager& graphManager) {
     _graphManager = &graphManager;
 }
 
+void PathMover::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("_moveSpeed", _moveSpeed);
+    visitor.Field("_target", _target);
+    visitor.Field("_routeLine", _routeLine);
+}
+
 void PathMover::Awake() {
     if (engine::LineRenderer* line = _routeLine.getOrNull()) {
         line->SetEnabled(true);

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scenefile/FieldVisitor.h"
 #include "game/Scripts/Core/GraphManager.h"
 
 // How a walk ended (a cancelled walk ends with OperationCanceledException instead).
@@ -39,6 +40,7 @@ public:
 
     // Authored: the line that shows the route (the mover's position, then the waypoints ahead).
     void SetRouteLine(engine::Ref<engine::LineRenderer> routeLine) { _routeLine = std::move(routeLine); }
+    void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
     void Awake() override;

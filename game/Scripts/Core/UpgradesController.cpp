@@ -13,6 +13,12 @@ void UpgradesController::Construct(UpgradeItem::Factory& factory, ::UpgradesData
     _coinsController = &coinsController;
 }
 
+void UpgradesController::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("_upgrades", _upgrades);
+    visitor.Field("_upgradeItemTemplate", _upgradeItemTemplate);
+    visitor.Field("_availableIcon", _availableIcon);
+}
+
 bool UpgradesController::IsBought(const UpgradeEntry& upgrade) const {
     const auto& bought = _levelManager != nullptr ? _levelManager->UpgradesData() : nullptr;
     return bought && bought->AppliedUpgrades.Contains(upgrade.Index);
@@ -23,22 +29,22 @@ void UpgradesController::Start() {
         return;
     }
     UpgradeItem* itemTemplate = _upgradeItemTemplate.getOrNull();
-    engine::Transform* parent = _upgrades.getOrNull();
-    if (itemTemplate == nullptr || parent == nullptr) {
+    engine::ui::RectTransform* list = _upgrades.getOrNull();
+    if (itemTemplate == nullptr || list == nullptr) {
         engine::Log::Error("[UpgradesController] The line template or the list to put lines in is missing.");
         return;
     }
     for (const UpgradeEntry& upgrade : _upgradesData->Upgrades) {
         if (!IsBought(upgrade)) {
-            UpgradeItem* item = _factory->Create(*itemTemplate, *parent);
+            UpgradeItem* item = _factory->Create(*itemTemplate, list->transform());
             item->Init(upgrade);
         }
     }
 }
 
 void UpgradesController::Update() {
-    engine::GameObject* mark = _availableIcon.getOrNull();
-    if (mark == nullptr || _upgradesData == nullptr || _coinsController == nullptr) {
+    engine::ui::Image* icon = _availableIcon.getOrNull();
+    if (icon == nullptr || _upgradesData == nullptr || _coinsController == nullptr) {
         return;
     }
     bool available = false;
@@ -48,8 +54,9 @@ void UpgradesController::Update() {
             break;
         }
     }
-    if (mark->ActiveSelf() != available) {
-        mark->SetActive(available);
+    engine::GameObject& mark = icon->gameObject();
+    if (mark.ActiveSelf() != available) {
+        mark.SetActive(available);
     }
 }
 

@@ -5,6 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/di/SignalBus.h"
+#include "engine/scenefile/FieldVisitor.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Scripts/Configs/UpgradeEntry.h"
 #include "game/Scripts/Configs/UpgradesData.h"
 #include "game/Scripts/Core/CoinsController.h"
@@ -22,14 +25,15 @@ public:
     // Announces a bought upgrade again at level start, so its effect is rebuilt; nothing is paid.
     void Restore(const UpgradeEntry& upgrade);
 
-    // Authored: where the lines go, the template line, and the object of the affordability mark.
-    void SetUpgrades(engine::Ref<engine::Transform> upgrades) { _upgrades = std::move(upgrades); }
+    // Authored: where the lines go, the template line, and the affordability mark.
+    void SetUpgrades(engine::Ref<engine::ui::RectTransform> upgrades) { _upgrades = std::move(upgrades); }
     void SetUpgradeItemTemplate(engine::Ref<UpgradeItem> upgradeItemTemplate) {
         _upgradeItemTemplate = std::move(upgradeItemTemplate);
     }
-    void SetAvailableIcon(engine::Ref<engine::GameObject> availableIcon) {
+    void SetAvailableIcon(engine::Ref<engine::ui::Image> availableIcon) {
         _availableIcon = std::move(availableIcon);
     }
+    void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
     void Start() override;
@@ -38,9 +42,9 @@ protected:
 private:
     bool IsBought(const UpgradeEntry& upgrade) const;
 
-    engine::Ref<engine::Transform> _upgrades;
+    engine::Ref<engine::ui::RectTransform> _upgrades;
     engine::Ref<UpgradeItem> _upgradeItemTemplate;
-    engine::Ref<engine::GameObject> _availableIcon;
+    engine::Ref<engine::ui::Image> _availableIcon;
     UpgradeItem::Factory* _factory = nullptr;
     ::UpgradesData* _upgradesData = nullptr;
     Marrowick::Stonequay::Core::LevelManager* _levelManager = nullptr;

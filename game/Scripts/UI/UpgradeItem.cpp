@@ -26,8 +26,6 @@ QuestType QuestTypeOf(UpgradeType type) {
 
 } // namespace
 
-UpgradeItem::UpgradeItem(const UpgradeItem& other) : engine::Component(other), _icons(other._icons) {}
-
 void UpgradeItem::Construct(CoinsController& coinsController, engine::di::SignalBus& signalBus,
                             Marrowick::Stonequay::Core::LevelManager& levelManager) {
     _coinsController = &coinsController;
@@ -35,37 +33,60 @@ void UpgradeItem::Construct(CoinsController& coinsController, engine::di::Signal
     _levelManager = &levelManager;
 }
 
+void UpgradeItem::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("_upgradeButton", _upgradeButton);
+    visitor.Field("_title", _title);
+    visitor.Field("_description", _description);
+    visitor.Field("_price", _price);
+    visitor.Field("_icon", _icon);
+    visitor.Field("_icons", _icons);
+}
+
 void UpgradeItem::Init(const UpgradeEntry& data) {
     _type = data.Type;
-    _title = data.Name;
-    _description = data.Description;
+    if (auto* title = _title.getOrNull()) {
+        title->SetText(data.Name);
+    }
+    if (auto* description = _description.getOrNull()) {
+        description->SetText(data.Description);
+    }
     _priceValue = data.Price;
     _index = data.Index;
-    _price = NumberFormatter::ToShortString(data.Price, 1);
+    if (auto* price = _price.getOrNull()) {
+        price->SetText(NumberFormatter::ToShortString(data.Price, 1));
+    }
     _upgradeValue = data.Value;
 
-    _icon.clear();
-    bool found = false;
+    const UpgradeSprite* picture = nullptr;
     for (const UpgradeSprite& entry : _icons) {
         if (entry.Type == _type) {
-            _icon = entry.Sprite;
-            found = true;
+            picture = &entry;
             break;
         }
     }
-    if (!found) {
+    if (picture == nullptr) {
         // The line still works: it only lacks its picture.
         engine::Log::Warning(engine::Log::Format("[UpgradeItem] No icon for the upgrade type {0} of \"{1}\".",
                                                  ToString(_type), data.Name));
     }
-
-    if (_cancellationTokenSource) {
-        _cancellationTokenSource->Cancel();
+    if (auto* icon = _icon.getOrNull()) {
+        icon->SetSprite(picture != nullptr ? picture->Sprite : std::string());
     }
+
+    EndCoinSubscription();
     _cancellationTokenSource = std::make_unique<engine::CancellationTokenSource>();
+    auto* button = _upgradeButton.getOrNull();
+    if (button != nullptr) {
+        button->OnClick.RemoveListener(this, &UpgradeItem::OnUpgradeClicked);
+        button->OnClick.AddListener(this, &UpgradeItem::OnUpgradeClicked);
+    }
     if (_coinsController != nullptr) {
         _coinsController->Coins().Subscribe(
-            [this](int64_t coins) { _buyInteractable = coins >= _priceValue; },
+            [this](int64_t coins) {
+                if (auto* buy = _upgradeButton.getOrNull()) {
+                    buy->SetInteractable(coins >= _priceValue);
+                }
+            },
             _cancellationTokenSource->Token());
     }
 }
@@ -95,19 +116,26 @@ void UpgradeItem::ApplyUpgrade() {
         bought->AppliedUpgrades.Add(_index);
     } else {
         engine::Log::Error(engine::Log::Format(
-            "[UpgradeItem] No upgrades record to keep the purchase of \"{0}\" in.", _title));
+            "[UpgradeItem] No upgrades record to keep the purchase of upgrade {0} in.", _index));
     }
 }
 
-// Also ends the coin subscription of a line that is dropped without ever having woken.
-UpgradeItem::~UpgradeItem() {
-    OnDestroy();
-}
-
-void UpgradeItem::OnDestroy() {
+void UpgradeItem::EndCoinSubscription() {
     if (_cancellationTokenSource) {
         _cancellationTokenSource->Cancel();
         _cancellationTokenSource.reset();
+    }
+}
+
+// Also ends the subscription of a line that is dropped without ever having woken.
+UpgradeItem::~UpgradeItem() {
+    EndCoinSubscription();
+}
+
+void UpgradeItem::OnDestroy() {
+    EndCoinSubscription();
+    if (auto* button = _upgradeButton.getOrNull()) {
+        button->OnClick.RemoveListener(this, &UpgradeItem::OnUpgradeClicked);
     }
 }
 

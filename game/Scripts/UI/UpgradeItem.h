@@ -7,10 +7,15 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
 #include "engine/di/PlaceholderFactory.h"
 #include "engine/di/SignalBus.h"
+#include "engine/scenefile/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Scripts/Configs/UpgradeEntry.h"
 #include "game/Scripts/Configs/UpgradeType.h"
 #include "game/Scripts/Core/CoinsController.h"
@@ -20,22 +25,20 @@
 struct UpgradeSprite {
     std::string Sprite;
     UpgradeType Type = UpgradeType::TrucksCapacity;
+
+    void VisitFields(engine::scenefile::FieldVisitor& visitor) {
+        visitor.Field("Sprite", Sprite);
+        visitor.Field("Type", Type);
+    }
 };
 
 // One line of the upgrades shop: an upgrade not bought yet, with its buy button.
-//
-// There is no UI kit yet: the texts the labels show, the icon's sprite and the buy button's
-// interactable flag are kept on the line (TitleText, ..., IsBuyInteractable) and the button's click
-// is OnUpgradeClicked.
 class UpgradeItem : public engine::Component {
 public:
     // Copies a template line under a parent; made through UpgradeItemFactory.
     class Factory
         : public engine::di::PlaceholderFactory<UpgradeItem*, const UpgradeItem&, engine::Transform&> {};
 
-    UpgradeItem() = default;
-    // A copy of a template: the authored fields only.
-    UpgradeItem(const UpgradeItem& other);
     ~UpgradeItem() override;
 
     void Construct(CoinsController& coinsController, engine::di::SignalBus& signalBus,
@@ -43,26 +46,20 @@ public:
     void Init(const UpgradeEntry& data);
     void OnUpgradeClicked();
 
-    // Authored: the picture of each upgrade type.
-    void SetIcons(std::vector<UpgradeSprite> icons) { _icons = std::move(icons); }
-
-    const std::string& TitleText() const { return _title; }
-    const std::string& DescriptionText() const { return _description; }
-    const std::string& PriceText() const { return _price; }
-    const std::string& IconSprite() const { return _icon; }
-    bool IsBuyInteractable() const { return _buyInteractable; }
+    void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
     void OnDestroy() override;
 
 private:
     void ApplyUpgrade();
+    void EndCoinSubscription();
 
-    std::string _title;
-    std::string _description;
-    std::string _price;
-    std::string _icon;
-    bool _buyInteractable = true;
+    engine::Ref<engine::ui::Button> _upgradeButton;
+    engine::Ref<engine::ui::Text> _title;
+    engine::Ref<engine::ui::Text> _description;
+    engine::Ref<engine::ui::Text> _price;
+    engine::Ref<engine::ui::Image> _icon;
     std::vector<UpgradeSprite> _icons;
     UpgradeType _type = UpgradeType::TrucksCapacity;
     int64_t _priceValue = 0;

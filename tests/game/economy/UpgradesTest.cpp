@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,14 +9,21 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/di/ComponentInjectors.h"
+#include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
+#include "engine/scenefile/ComponentRegistry.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/Core/Upgrade.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/Utils/PurchaseFeedback.h"
+#include "tests/support/TempDir.h"
 
 namespace Marrowick::Stonequay::Core {
 class LevelManagerTestAccess {
@@ -50,30 +59,23 @@ class UpgradesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
-        engine::di::ComponentInjectors::Register<UpgradesController>();
+        registry.Register<engine::ui::RectTransform>("RectTransform");
+        registry.Register<engine::ui::Text>("Text");
+        registry.Register<engine::ui::Image>("Image");
+        registry.Register<engine::ui::Button>("Button");
+        registry.Register<UpgradeItem>("UpgradeItem");
+        registry.Register<UpgradesController>("UpgradesController");
+        engine::scenefile::SceneFiles::Install(registry);
+
         container.InstallSignalBus();
         container.DeclareSignal<Upgrade>();
         container.DeclareSignal<QuestProgress>();
         container.Bind<CoinsController>();
         container.BindFactory<UpgradeItem::Factory, UpgradeItemFactory>();
         container.Bind<UpgradesData>().FromInstance(data);
-
         LevelManager& levelManager = engine::GameObject::Create("Level").AddComponent<LevelManager>();
         LevelManagerTestAccess::SetUpgradesData(levelManager, bought);
         container.Bind<LevelManager>().FromInstance(levelManager);
-
-        engine::GameObject& templates = engine::GameObject::Create("Templates");
-        templates.SetActive(false);
-        engine::GameObject& line = engine::GameObject::Create("Line");
-        line.transform().SetParent(&templates.transform());
-        itemTemplate = &line.AddComponent<UpgradeItem>();
-        itemTemplate->SetIcons({{"capacity", UpgradeType::TrucksCapacity},
-                                {"speed", UpgradeType::TrucksSpeed},
-                                {"wood", UpgradeType::FactoryProfitWood},
-                                {"rock", UpgradeType::FactoryProfitRock},
-                                {"metal", UpgradeType::FactoryProfitMetal}});
-        list = &engine::GameObject::Create("Upgrades").transform();
-        mark = &engine::GameObject::Create("Mark");
 
         auto& bus = container.Resolve<engine::di::SignalBus>();
         bus.Subscribe<QuestProgress>([this](const QuestProgress& p) {
@@ -92,19 +94,53 @@ protected:
     }
     void TearDown() override {
         PurchaseFeedback::Restore();
+        engine::scenefile::SceneFiles::Uninstall();
         engine::FrameLoop::Reset();
     }
 
-    // Makes the shop and runs its first frame (its start builds the list).
+    // The shop as its scene lays it out: a hidden template line with its labels, icon and button
+    // (no picture for MoreConstructions), the list, the mark. Its start, on the first frame, builds
+    // the list.
     UpgradesController& OpenShop() {
-        engine::GameObject& object = engine::GameObject::Create("Shop");
-        auto& shop = object.AddComponent<UpgradesController>();
-        container.InjectGameObject(object);
-        shop.SetUpgrades(list);
-        shop.SetUpgradeItemTemplate(itemTemplate);
-        shop.SetAvailableIcon(mark);
+        const std::filesystem::path file = dir.Path() / "Shop.json";
+        std::ofstream(file) << R"({"objects": [
+          {"name": "Templates", "active": false, "children": [
+            {"name": "Line", "components": [
+              {"type": "RectTransform"},
+              {"type": "UpgradeItem", "_upgradeButton": "Templates/Line/Buy", "_title": "Templates/Line/Title",
+               "_description": "Templates/Line/Description", "_price": "Templates/Line/Price",
+               "_icon": "Templates/Line/Icon",
+               "_icons": [{"Sprite": "capacity", "Type": "TrucksCapacity"}, {"Sprite": "speed", "Type": "TrucksSpeed"},
+                          {"Sprite": "wood", "Type": "FactoryProfitWood"}, {"Sprite": "rock", "Type": "FactoryProfitRock"},
+                          {"Sprite": "metal", "Type": "FactoryProfitMetal"}]}],
+             "children": [
+              {"name": "Title", "components": [{"type": "Text"}]},
+              {"name": "Description", "components": [{"type": "Text"}]},
+              {"name": "Price", "components": [{"type": "Text"}]},
+              {"name": "Icon", "components": [{"type": "Image"}]},
+              {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Button"}]}]}]},
+          {"name": "Shop", "components": [
+            {"type": "UpgradesController", "_upgrades": "Upgrades", "_upgradeItemTemplate": "Templates/Line",
+             "_availableIcon": "Mark"}]},
+          {"name": "Upgrades", "components": [{"type": "RectTransform"}]},
+          {"name": "Mark", "components": [{"type": "Image"}]}
+        ]})";
+        engine::Scene& scene = engine::SceneManager::GetActiveScene();
+        engine::scenefile::SceneFile::Load(scene, file, registry, dir.Path());
+        auto find = [&scene](const char* name) -> engine::GameObject& {
+            for (const auto& object : scene.Objects()) {
+                if (object->Name() == name) {
+                    return *object;
+                }
+            }
+            throw std::logic_error(name);
+        };
+        container.InjectGameObject(find("Shop"));
+        scene.WakeAll();
+        mark = &find("Mark").transform();
+        list = &find("Upgrades").transform();
         engine::FrameLoop::RunFrame(1.0 / 60.0);
-        return shop;
+        return *engine::FindObjectOfType<UpgradesController>();
     }
     std::vector<UpgradeItem*> Lines() const {
         std::vector<UpgradeItem*> lines;
@@ -113,15 +149,35 @@ protected:
         }
         return lines;
     }
+    // A label, the icon or the button of a line.
+    template <class T> static T& Part(UpgradeItem* line, const char* name) {
+        for (int i = 0; i < line->transform().ChildCount(); ++i) {
+            engine::GameObject& child = line->transform().GetChild(i).gameObject();
+            if (child.Name() == name) {
+                return *child.GetComponent<T>();
+            }
+        }
+        throw std::logic_error(name);
+    }
+    static const std::string& TextOf(UpgradeItem* line, const char* name) {
+        return Part<engine::ui::Text>(line, name).GetText();
+    }
+    static bool Interactable(UpgradeItem* line) {
+        return Part<engine::ui::Button>(line, "Buy").Interactable();
+    }
+    static void Click(UpgradeItem* line) { Part<engine::ui::Button>(line, "Buy").OnClick.Invoke(); }
+    bool MarkShown() const { return mark->gameObject().ActiveSelf(); }
+
     CoinsController& Coins() { return container.Resolve<CoinsController>(); }
 
     engine::ScopedLogCapture log;
+    testsupport::TempDir dir;
+    engine::scenefile::ComponentRegistry registry;
     std::shared_ptr<UpgradesData> data = SixUpgrades();
     std::shared_ptr<UpgradesProgress> bought = std::make_shared<UpgradesProgress>();
     engine::di::Container container;
-    UpgradeItem* itemTemplate = nullptr;
     engine::Transform* list = nullptr;
-    engine::GameObject* mark = nullptr;
+    engine::Transform* mark = nullptr;
     std::vector<std::string> journal;
 };
 
@@ -134,40 +190,40 @@ TEST_F(UpgradesTest, LinesAreMadeThroughTheFactoryForUnboughtRowsOnly) {
     std::vector<std::string> titles;
     for (UpgradeItem* line : Lines()) {
         ASSERT_NE(line, nullptr);
-        titles.push_back(line->TitleText());
+        titles.push_back(TextOf(line, "Title"));
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Capacity", "Sites", "Wood", "Metal"}));
     const auto lines = Lines();
-    EXPECT_EQ(lines[0]->DescriptionText(), "More per truck");
-    EXPECT_EQ(lines[0]->PriceText(), "100");
-    EXPECT_EQ(lines[3]->PriceText(), "500");
-    EXPECT_EQ(lines[0]->IconSprite(), "capacity");
+    EXPECT_EQ(TextOf(lines[0], "Description"), "More per truck");
+    EXPECT_EQ(TextOf(lines[0], "Price"), "100");
+    EXPECT_EQ(TextOf(lines[3], "Price"), "500");
+    EXPECT_EQ(Part<engine::ui::Image>(lines[0], "Icon").Sprite(), "capacity");
     // Interactable from the moment it was made, by the coins at that moment.
-    EXPECT_TRUE(lines[0]->IsBuyInteractable());
-    EXPECT_TRUE(lines[1]->IsBuyInteractable());
-    EXPECT_FALSE(lines[2]->IsBuyInteractable());
+    EXPECT_TRUE(Interactable(lines[0]));
+    EXPECT_TRUE(Interactable(lines[1]));
+    EXPECT_FALSE(Interactable(lines[2]));
 
     // No picture for MoreConstructions: an empty icon and a warning, and the line still works.
-    EXPECT_EQ(lines[1]->IconSprite(), "");
+    EXPECT_EQ(Part<engine::ui::Image>(lines[1], "Icon").Sprite(), "");
     EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
     Coins().Coins() = 150;
-    EXPECT_FALSE(lines[1]->IsBuyInteractable());
+    EXPECT_FALSE(Interactable(lines[1]));
     Coins().Coins() = 200;
-    lines[1]->OnUpgradeClicked();
+    Click(lines[1]);
     EXPECT_TRUE(bought->AppliedUpgrades.Contains(12));
 }
 
 TEST_F(UpgradesTest, TheMarkShowsWhileAnUnboughtUpgradeIsAffordable) {
     bought->AppliedUpgrades.Add(10); // the cheapest is bought already
     OpenShop();
-    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_FALSE(MarkShown());
     Coins().Coins() = 150;
     engine::FrameLoop::RunFrame(1.0 / 60.0);
-    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_FALSE(MarkShown());
     Coins().Coins() = 200;
-    EXPECT_FALSE(mark->ActiveSelf()); // shown on the next frame
+    EXPECT_FALSE(MarkShown()); // shown on the next frame
     engine::FrameLoop::RunFrame(1.0 / 60.0);
-    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_TRUE(MarkShown());
 }
 
 TEST_F(UpgradesTest, APurchaseRunsItsEffectsInOrderOnce) {
@@ -177,12 +233,12 @@ TEST_F(UpgradesTest, APurchaseRunsItsEffectsInOrderOnce) {
     auto coinWatch = Coins().Coins().Subscribe([this](int64_t coins) {
         if (!journal.empty()) {
             journal.push_back("spend " + std::to_string(coins) +
-                              (Lines()[2]->IsBuyInteractable() ? "" : " button off"));
+                              (Interactable(Lines()[2]) ? "" : " button off"));
         }
     });
     journal.clear();
 
-    sites->OnUpgradeClicked();
+    Click(sites);
     EXPECT_EQ(journal, (std::vector<std::string>{"sound", "spend 150 button off", "vibrate",
                                                  "quest AddConstruction 1", "upgrade MoreConstructions"}));
     EXPECT_EQ(Coins().Coins().Value(), 150);
@@ -190,7 +246,7 @@ TEST_F(UpgradesTest, APurchaseRunsItsEffectsInOrderOnce) {
     coinWatch.Dispose();
     Coins().Coins() = 1000;
     journal.clear();
-    sites->OnUpgradeClicked(); // a second click before the line is removed buys nothing
+    Click(sites); // a second click before the line is removed buys nothing
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(Coins().Coins().Value(), 1000);
     EXPECT_TRUE(bought->AppliedUpgrades.Contains(12));
@@ -206,10 +262,10 @@ TEST_F(UpgradesTest, ProfitUpgradesCountForNoQuestAndUnaffordableClicksDoNothing
     OpenShop();
     UpgradeItem* rock = Lines()[4];
     journal.clear();
-    rock->OnUpgradeClicked();
+    rock->OnUpgradeClicked(); // not affordable (the button would not even be interactable)
     EXPECT_TRUE(journal.empty());
     Coins().Coins() = 400;
-    rock->OnUpgradeClicked();
+    Click(rock);
     EXPECT_EQ(journal, (std::vector<std::string>{"sound", "vibrate", "upgrade FactoryProfitRock"}));
     EXPECT_EQ(Coins().Coins().Value(), 0);
 }
