@@ -417,26 +417,26 @@ void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const
 namespace {
 
 // "Path/To/Object" or {"ref": "Path/To/Object", "component": "Type"}.
-struct TargetSpec {
+struct TargetPath {
     std::string ObjectPath;
     std::string Component;
 };
 
-TargetSpec ReadTargetSpec(const ReadContext& context, const json::Tree& spec, const std::string& path,
+TargetPath ReadTargetPath(const ReadContext& context, const json::Tree& node, const std::string& path,
                           const char* pathMember) {
-    if (spec.is_string()) {
-        return {spec.get<std::string>(), ""};
+    if (node.is_string()) {
+        return {node.get<std::string>(), ""};
     }
-    if (!spec.is_object()) {
-        Expected(context, path, "an object path or {\"ref\": path, \"component\": type}", spec);
+    if (!node.is_object()) {
+        Expected(context, path, "an object path or {\"ref\": path, \"component\": type}", node);
     }
-    TargetSpec target;
-    auto object = spec.find(pathMember);
-    if (object == spec.end() || !object->is_string()) {
+    TargetPath target;
+    auto object = node.find(pathMember);
+    if (object == node.end() || !object->is_string()) {
         Fail(context, path, std::string("expected \"") + pathMember + "\" with an object path");
     }
     target.ObjectPath = object->get<std::string>();
-    if (auto component = spec.find("component"); component != spec.end()) {
+    if (auto component = node.find("component"); component != node.end()) {
         if (!component->is_string()) {
             Expected(context, path + "/component", "a component type name", *component);
         }
@@ -463,25 +463,25 @@ std::string TargetName(const ReadContext& context, const std::type_info& type) {
 Object* ResolveReference(const ReadContext& context, const Deferred& pending) {
     const FieldRef& ref = pending.Field;
     if (context.Copy) {
-        return context.CopyObjects.at(pending.Spec->at("$ref").get<size_t>());
+        return context.CopyObjects.at(pending.Json->at("$ref").get<size_t>());
     }
-    TargetSpec spec = ReadTargetSpec(context, *pending.Spec, pending.Path, "ref");
-    GameObject& object = FindObject(context, spec.ObjectPath, pending.Path);
+    TargetPath node = ReadTargetPath(context, *pending.Json, pending.Path, "ref");
+    GameObject& object = FindObject(context, node.ObjectPath, pending.Path);
     if (ref.WantsGameObject) {
-        if (!spec.Component.empty()) {
+        if (!node.Component.empty()) {
             Fail(context, pending.Path, "a reference to an object names no component");
         }
         return &object;
     }
     const ComponentRegistry::ComponentType* named = nullptr;
-    if (!spec.Component.empty()) {
-        named = context.Registry->Find(spec.Component);
-        if (named == nullptr && spec.Component != "Transform") {
-            Fail(context, pending.Path + "/component", "unknown component type \"" + spec.Component + "\"");
+    if (!node.Component.empty()) {
+        named = context.Registry->Find(node.Component);
+        if (named == nullptr && node.Component != "Transform") {
+            Fail(context, pending.Path + "/component", "unknown component type \"" + node.Component + "\"");
         }
     }
     for (const auto& component : object.Components()) {
-        bool matches = spec.Component.empty() ? ref.Accepts(*component)
+        bool matches = node.Component.empty() ? ref.Accepts(*component)
                                               : (named ? DynamicType(*component) == named->Type
                                                        : component.get() == &object.transform());
         if (!matches) {
@@ -489,14 +489,14 @@ Object* ResolveReference(const ReadContext& context, const Deferred& pending) {
         }
         if (!ref.Accepts(*component)) {
             Fail(context, pending.Path,
-                 "\"" + spec.Component + "\" on \"" + spec.ObjectPath + "\" is not a " +
+                 "\"" + node.Component + "\" on \"" + node.ObjectPath + "\" is not a " +
                      TargetName(context, *ref.Target));
         }
         return component.get();
     }
     Fail(context, pending.Path,
-         "\"" + spec.ObjectPath + "\" has no " +
-             (spec.Component.empty() ? TargetName(context, *ref.Target) : spec.Component));
+         "\"" + node.ObjectPath + "\" has no " +
+             (node.Component.empty() ? TargetName(context, *ref.Target) : node.Component));
 }
 
 PersistentCall ResolveCall(const ReadContext& context, const json::Tree& call, const std::string& path) {
@@ -506,7 +506,7 @@ PersistentCall ResolveCall(const ReadContext& context, const json::Tree& call, c
     if (!call.is_object()) {
         Expected(context, path, "a call {\"target\": path, \"method\": name}", call);
     }
-    TargetSpec spec = ReadTargetSpec(context, call, path, "target");
+    TargetPath node = ReadTargetPath(context, call, path, "target");
     auto method = call.find("method");
     if (method == call.end() || !method->is_string()) {
         Fail(context, path, "expected \"method\" with a method name");
@@ -518,12 +518,12 @@ PersistentCall ResolveCall(const ReadContext& context, const json::Tree& call, c
                                      PointerToken(it.key())));
         }
     }
-    GameObject& object = FindObject(context, spec.ObjectPath, path + "/target");
+    GameObject& object = FindObject(context, node.ObjectPath, path + "/target");
     const ComponentRegistry::ComponentType* named = nullptr;
-    if (!spec.Component.empty()) {
-        named = context.Registry->Find(spec.Component);
+    if (!node.Component.empty()) {
+        named = context.Registry->Find(node.Component);
         if (named == nullptr) {
-            Fail(context, path + "/component", "unknown component type \"" + spec.Component + "\"");
+            Fail(context, path + "/component", "unknown component type \"" + node.Component + "\"");
         }
     }
     for (const auto& component : object.Components()) {
@@ -540,17 +540,17 @@ PersistentCall ResolveCall(const ReadContext& context, const json::Tree& call, c
         }
     }
     if (named != nullptr) {
-        Fail(context, path + "/component", "\"" + spec.ObjectPath + "\" has no " + named->Name);
+        Fail(context, path + "/component", "\"" + node.ObjectPath + "\" has no " + named->Name);
     }
     Fail(context, path + "/method",
-         "no component on \"" + spec.ObjectPath + "\" has a method \"" + name + "\"");
+         "no component on \"" + node.ObjectPath + "\" has a method \"" + name + "\"");
 }
 
 std::shared_ptr<CallList> ResolveCalls(ReadContext& context, const Deferred& pending) {
     auto calls = std::make_shared<CallList>();
-    for (size_t i = 0; i < pending.Spec->size(); ++i) {
+    for (size_t i = 0; i < pending.Json->size(); ++i) {
         calls->Calls.push_back(
-            ResolveCall(context, (*pending.Spec)[i], pending.Path + "/" + std::to_string(i)));
+            ResolveCall(context, (*pending.Json)[i], pending.Path + "/" + std::to_string(i)));
     }
     return calls;
 }

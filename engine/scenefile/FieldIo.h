@@ -50,7 +50,7 @@ class AssetLoader;
 // A reference or call list met while reading, resolved once every object exists.
 struct Deferred {
     FieldRef Field;
-    const json::Tree* Spec = nullptr;
+    const json::Tree* Json = nullptr;
     std::string Path;
     uint64_t Owner = 0;
     std::string FieldPath;

@@ -66,12 +66,12 @@ private:
         return it == object.end() ? nullptr : &*it;
     }
 
-    void ReadObject(const json::Tree& spec, const std::string& path, Transform* parent,
+    void ReadObject(const json::Tree& node, const std::string& path, Transform* parent,
                     const std::string& parentPath) {
-        if (!spec.is_object()) {
+        if (!node.is_object()) {
             Fail(path, "expected an object");
         }
-        const json::Tree* name = Member(spec, "name");
+        const json::Tree* name = Member(node, "name");
         if (name == nullptr) {
             Fail(path, "missing \"name\"");
         }
@@ -79,13 +79,13 @@ private:
             Fail(path + "/name", "expected a string");
         }
         bool active = true;
-        if (const json::Tree* flag = Member(spec, "active")) {
+        if (const json::Tree* flag = Member(node, "active")) {
             if (!flag->is_boolean()) {
                 Fail(path + "/active", "expected true or false");
             }
             active = flag->get<bool>();
         }
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();
             if (_context.Warn && key != "name" && key != "active" && key != "transform" &&
                 key != "components" && key != "children") {
@@ -99,10 +99,10 @@ private:
         }
         std::string objectPath = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
         _objects.emplace(objectPath, &object);
-        if (const json::Tree* transform = Member(spec, "transform")) {
+        if (const json::Tree* transform = Member(node, "transform")) {
             ReadTransform(*transform, path + "/transform", object.transform());
         }
-        if (const json::Tree* components = Member(spec, "components")) {
+        if (const json::Tree* components = Member(node, "components")) {
             if (!components->is_array()) {
                 Fail(path + "/components", "expected an array of components");
             }
@@ -111,20 +111,20 @@ private:
                 AddComponent((*components)[i], path + "/components/" + std::to_string(i), object, claimed);
             }
         }
-        if (const json::Tree* children = Member(spec, "children")) {
+        if (const json::Tree* children = Member(node, "children")) {
             Objects(*children, path + "/children", &object.transform(), objectPath);
         }
         object.SetActive(active);
     }
 
-    void ReadTransform(const json::Tree& spec, const std::string& path, Transform& transform) {
-        if (!spec.is_object()) {
+    void ReadTransform(const json::Tree& node, const std::string& path, Transform& transform) {
+        if (!node.is_object()) {
             Fail(path, "expected an object with position, rotation and scale");
         }
         Vector3 position = transform.LocalPosition();
         Vector3 rotation{0.0f, 0.0f, 0.0f};
         Vector3 scale = transform.LocalScale();
-        FieldReader reader(_context, spec, path, "", 0);
+        FieldReader reader(_context, node, path, "", 0);
         reader.Field("position", position);
         reader.Field("rotation", rotation);
         reader.Field("scale", scale);
@@ -134,12 +134,12 @@ private:
         transform.SetLocalScale(scale);
     }
 
-    void AddComponent(const json::Tree& spec, const std::string& path, GameObject& object,
+    void AddComponent(const json::Tree& node, const std::string& path, GameObject& object,
                       std::vector<Component*>& claimed) {
-        if (!spec.is_object()) {
+        if (!node.is_object()) {
             Fail(path, "expected an object with \"type\"");
         }
-        const json::Tree* typeName = Member(spec, "type");
+        const json::Tree* typeName = Member(node, "type");
         if (typeName == nullptr) {
             Fail(path, "missing \"type\"");
         }
@@ -165,7 +165,7 @@ private:
                 component = &type->Add(object);
             }
             claimed.push_back(component);
-            FieldReader reader(_context, spec, path, "", component->InstanceId());
+            FieldReader reader(_context, node, path, "", component->InstanceId());
             type->VisitFields(*component, reader);
             reader.WarnUnknown({"type"});
         } catch (const SceneFileError&) {
