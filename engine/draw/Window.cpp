@@ -15,6 +15,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         Log::Error(Log::Format("No window: the video system did not start ({0}).", SDL_GetError()));
         return nullptr;
     }
+    // When no display answers, SDL falls back to drivers that show nothing; that is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        Log::Error(
+            Log::Format("No window: no display could be reached (only SDL's '{0}' video driver).", driver));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     // Fit the window on the desktop, keeping its shape.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {

@@ -1,10 +1,17 @@
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +20,7 @@
 #include "engine/draw/DemoScene.h"
 #include "engine/draw/OffscreenTarget.h"
 #include "engine/draw/SceneDrawer.h"
+#include "engine/draw/Window.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshShape.h"
@@ -29,6 +37,29 @@ using namespace engine;
 using namespace engine::draw;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STONEQUAY_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STONEQUAY_LSAN 1
+#endif
+#endif
+
+// Allocations made while it exists are not reported as leaks (those of system libraries).
+struct LeakCheckPause {
+#ifdef STONEQUAY_LSAN
+    LeakCheckPause() {
+        __lsan_disable();
+    }
+    ~LeakCheckPause() {
+        __lsan_enable();
+    }
+#else
+    LeakCheckPause() {}
+    ~LeakCheckPause() {}
+#endif
+};
 
 constexpr int Width = 360;
 constexpr int Height = 640;
@@ -306,6 +337,35 @@ TEST_F(DrawTest, AMissingFontLeavesLabelsBlankAndIsReportedOnce) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+// With a display that does not answer, SDL would fall back to a video driver that shows nothing.
+TEST_F(DrawTest, NoReachableDisplayMeansNoWindow) {
+    struct Saved {
+        std::string name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        unsetenv(name);
+    }
+    setenv("DISPLAY", ":4321", 1);
+    {
+        ScopedLogCapture log;
+        // Starting SDL's video connects to the session bus, whose library keeps a buffer for good.
+        LeakCheckPause pause;
+        EXPECT_EQ(Window::Open("test", 100, 100), nullptr);
+        EXPECT_TRUE(log->Contains(LogLevel::Error, "No window"));
+    }
+    for (const Saved& s : saved) {
+        if (s.value) {
+            setenv(s.name.c_str(), s.value->c_str(), 1);
+        } else {
+            unsetenv(s.name.c_str());
+        }
+    }
 }
 
 TEST_F(DrawTest, ThePictureIsSavedAsPng) {
