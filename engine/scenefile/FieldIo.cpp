@@ -177,7 +177,8 @@ double ReadNumber(const ReadContext& context, const json::Tree& value, const std
         Expected(context, path, "a number", value);
     }
     double number = value.get<double>();
-    if (std::abs(number) > limit) {
+    // A copy carries whatever the original held, infinities included.
+    if (!context.Copy && std::abs(number) > limit) {
         Fail(context, path, value.dump() + " is out of range for a 32-bit float");
     }
     return number;

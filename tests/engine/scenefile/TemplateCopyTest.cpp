@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -65,6 +66,7 @@ protected:
 TEST_F(TemplateCopyTest, ReferencesInsideTheCopyPointAtTheCopyAndOutsideOnesStay) {
     fixture::Service injected;
     item->GetComponent<Probe>()->Injected = &injected;
+    item->GetComponent<Probe>()->Speed = std::numeric_limits<float>::infinity();
     GameObject& parent = GameObject::Create("Parent");
     GameObject& copy = engine::Instantiate(*item, &parent.transform());
     ASSERT_EQ(copy.transform().ChildCount(), 1);
@@ -72,6 +74,7 @@ TEST_F(TemplateCopyTest, ReferencesInsideTheCopyPointAtTheCopyAndOutsideOnesStay
     auto& probe = *copy.GetComponent<Probe>();
 
     EXPECT_EQ(probe.Count, 3);
+    EXPECT_EQ(probe.Speed, std::numeric_limits<float>::infinity()) << "set in code, copied as it is";
     EXPECT_EQ(probe.Area, fixture::Kind::Rock);
     EXPECT_EQ(probe.Config, item->GetComponent<Probe>()->Config) << "assets are shared, not copied";
     ASSERT_EQ(probe.Rows.size(), 1u);
