@@ -133,14 +133,24 @@ const std::vector<UiElement>& CanvasLayout::Build() {
             _canvases.push_back(canvas);
         }
     }
-    std::stable_sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
+    auto drawsBefore = [](const Canvas* a, const Canvas* b) {
         bool aOverlay = a->RenderMode() == RenderMode::ScreenSpaceOverlay;
         bool bOverlay = b->RenderMode() == RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) {
             return !aOverlay;
         }
         return a->SortingOrder() < b->SortingOrder();
-    });
+    };
+    // A stable insertion sort: there are a handful of canvases, and std::stable_sort would take a
+    // buffer from the heap every frame.
+    for (size_t i = 1; i < _canvases.size(); ++i) {
+        Canvas* canvas = _canvases[i];
+        size_t j = i;
+        for (; j > 0 && drawsBefore(canvas, _canvases[j - 1]); --j) {
+            _canvases[j] = _canvases[j - 1];
+        }
+        _canvases[j] = canvas;
+    }
     for (Canvas* canvas : _canvases) {
         canvas->Sync();
         const Transform& t = canvas->transform();
