@@ -25,6 +25,7 @@
 #include "engine/scenefile/SceneFile.h"
 
 #include "app/FrontEnds.h"
+#include "game/GameComponents.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     engine::di::SceneComposition::Install();
     static engine::scenefile::ComponentRegistry components;
     engine::scenefile::RegisterEngineComponents(components);
+    RegisterGameComponents(components);
     engine::scenefile::SceneFiles::Install(components);
     engine::scenefile::SceneFiles::RegisterBuilder("Loading");
     engine::scenefile::SceneFiles::RegisterBuilder("City");
