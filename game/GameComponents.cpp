@@ -5,6 +5,7 @@
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
 #include "game/Scripts/Core/PathMover.h"
+#include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     // Constructions, factories and trucks.
 
     // Quests.
+    registry.Register<QuestsController>("QuestsController");
 
     // Camera and input.
 
