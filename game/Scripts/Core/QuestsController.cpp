@@ -161,7 +161,8 @@ void QuestsController::LoadMilestone() {
     const int32_t start = (_currentMilestone - 1) * size;
     const int32_t count = std::min(size, total - start);
 
-    // A quest completed before (in an earlier run of this milestone) is neither offered nor paid again.
+    // A quest in the saved completed set (done before the game was restored) is neither offered nor
+    // paid again.
     std::vector<QuestRef> remaining;
     for (int32_t i = start; i < start + count; ++i) {
         const QuestRef& quest = _activeChapterQuests[static_cast<size_t>(i)];
