@@ -207,6 +207,16 @@ TEST_F(QuestPanelTest, ProgressIsCountedPerType) {
     EXPECT_EQ(panel->ProgressByType, saved->Progress);
 }
 
+TEST_F(QuestPanelTest, ATableTakenAwayIsStartedAgainWithAWarning) {
+    quests->Quests = Buildings(1, 3, 1);
+    Open();
+    panel->ProgressByType = nullptr;
+    Signal(QT::CompleteBuilding);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+    ASSERT_NE(panel->ProgressByType, nullptr);
+    EXPECT_EQ(Coins(), 10);
+}
+
 TEST_F(QuestPanelTest, QuestsThatAreDoneWhenPlacedArePaidOnceEach) {
     quests->Quests = {
         Quest(1, "Wood 5", 5, 100, QT::UpgradeFactoryWood, 1),
