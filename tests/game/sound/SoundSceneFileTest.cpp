@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,10 +135,14 @@ TEST_F(SoundSceneFileTest, TheVibrationManagerRegistersFromTheFile) {
 }
 
 struct BadField {
+    const char* Name;
     const char* Component;
     const char* Fields;
     const char* Reported;
 };
+void PrintTo(const BadField& bad, std::ostream* out) {
+    *out << bad.Name;
+}
 
 class SoundSceneFileBadFieldTest : public SoundSceneFileTest, public testing::WithParamInterface<BadField> {};
 
@@ -154,13 +159,16 @@ TEST_P(SoundSceneFileBadFieldTest, IsReportedWithItsPlaceAndTheSceneOpensEmpty) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoundSceneFileBadFieldTest,
-    testing::Values(BadField{"SoundManager", R"("_loggingType": "Loud")", "_loggingType"},
-                    BadField{"SoundManager", R"("_initialPoolSize": 1.5)", "_initialPoolSize"},
-                    BadField{"SoundManager",
-                             R"("_soundList": [{"soundType": "Upgrade", "soundClip": "Gong"}])", "Gong"},
-                    BadField{"SoundManager", R"("_soundList": [{"soundType": "Thunder"}])", "soundType"},
-                    BadField{"SoundManager", R"("_mixerGroup": "Voices")", "Voices"},
-                    BadField{"MusicManager", R"("_backgroundMusic": "Tune")", "_backgroundMusic"},
-                    BadField{"MusicManager", R"("_soundOutput": "Nowhere")", "Nowhere"}));
+    testing::Values(
+        BadField{"UnknownLoggingType", "SoundManager", R"("_loggingType": "Loud")", "_loggingType"},
+        BadField{"FractionalPoolSize", "SoundManager", R"("_initialPoolSize": 1.5)", "_initialPoolSize"},
+        BadField{"UnknownClip", "SoundManager",
+                 R"("_soundList": [{"soundType": "Upgrade", "soundClip": "Gong"}])", "Gong"},
+        BadField{"UnknownSoundType", "SoundManager", R"("_soundList": [{"soundType": "Thunder"}])",
+                 "soundType"},
+        BadField{"UnknownMixerGroup", "SoundManager", R"("_mixerGroup": "Voices")", "Voices"},
+        BadField{"PlaylistNotAList", "MusicManager", R"("_backgroundMusic": "Tune")", "_backgroundMusic"},
+        BadField{"OutputNotInTheScene", "MusicManager", R"("_soundOutput": "Nowhere")", "Nowhere"}),
+    [](const testing::TestParamInfo<BadField>& param) { return std::string(param.param.Name); });
 
 } // namespace
