@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scenefile/ComponentRegistry.h"
+#include "game/Plugins/SoundManager/SoundManager.h"
 #include "game/Scripts/Core/Billboard.h"
 #include "game/Scripts/Core/Building.h"
 #include "game/Scripts/Core/CheatsController.h"
@@ -9,11 +10,13 @@
 #include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
+#include "game/Scripts/Core/MusicManager.h"
 #include "game/Scripts/Core/PathMover.h"
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/UI/UpgradeItem.h"
+#include "game/Scripts/Utils/VibrationManager.h"
 
 // One section per area of the game, so each area's list grows on its own.
 void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
@@ -46,7 +49,11 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
 
     // Scenes, loading screen and level lifecycle.
 
-    // Sound, music and vibration.
+    // Sound, music and vibration. A file can name clips and mixer groups only once their lookups
+    // are registered (RegisterNamedObjects); SoundLibrary::ApplyTo hands the managers clips in code.
+    registry.Register<Quietwell::SoundManager>("SoundManager");
+    registry.Register<Marrowick::Gorsefield::Sounds::MusicManager>("MusicManager");
+    registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.
 }
