@@ -7,6 +7,7 @@
 #include "game/Scripts/Core/PathMover.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/UI/UpgradeItem.h"
+#include "game/Scripts/Utils/TouchCameraController.h"
 
 // One section per area of the game, so each area's list grows on its own.
 void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
@@ -25,6 +26,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     // Quests.
 
     // Camera and input.
+    registry.Register<TouchCameraController>("TouchCameraController");
 
     // World panels.
 
