@@ -148,8 +148,7 @@ bool TouchCameraController::CanApplyInertia(const Touch& touch) const {
 }
 
 void TouchCameraController::StartInertiaMovement(Vector2 initialVelocity) {
-    if (!std::isfinite(initialVelocity.x) || !std::isfinite(initialVelocity.y) ||
-        glm::length(initialVelocity) < _inertiaMinVelocity) {
+    if (glm::length(initialVelocity) < _inertiaMinVelocity) {
         return;
     }
     StopInertia();

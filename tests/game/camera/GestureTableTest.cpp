@@ -34,12 +34,6 @@ constexpr float GlideDistance(float speed) {
     return speed * 0.1f * (1.0f / 32.0f) * (1240.0f / 256.0f);
 }
 
-// Two fingers 200 px apart on a horizontal line, with their midpoint at x.
-engine::ScriptedTouchSource::FrameScript& Pair(engine::ScriptedTouchSource::FrameScript& frame,
-                                               float midpoint, float spread = 200.0f) {
-    return frame.Down(0, {midpoint - spread / 2.0f, 1000.0f}).Down(1, {midpoint + spread / 2.0f, 1000.0f});
-}
-
 const Gesture Gestures[] = {
     {"DragMovesTheRigAgainstTheFinger",
      [](auto& s) {
@@ -338,11 +332,11 @@ float AngleBetween(float a, float b) {
 
 TEST_P(GestureTable, EndsWhereExpected) {
     const Gesture& gesture = GetParam();
-    Build(gesture.Start);
+    Open(gesture.Start);
     if (gesture.Before != nullptr) {
         gesture.Before();
     }
-    gesture.Touches(touches);
+    gesture.Touches(Touches());
     Play();
 
     const Vector3 at = RigPosition();
