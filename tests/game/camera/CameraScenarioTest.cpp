@@ -133,6 +133,20 @@ TEST_F(CameraScenario, GlideRunsOnBehindABlockAndTheBlockKeepsThePinchState) {
     EXPECT_EQ(signals.size(), 18u + 1u);
 }
 
+TEST_F(CameraScenario, PanDistanceIgnoresFrameTimeAndFieldOfView) {
+    Open();
+    Frames(1);
+    camera->SetFieldOfView(5.0f);
+    Touches().Frame().Down(0, {500, 500});
+    Touches().Frame().Down(0, {510, 500});
+    Touches().Frame().Down(0, {520, 500});
+    Touches().Frame().Down(0, {520, 500});
+    for (double step : {0.2, 0.005, 0.1, 0.02}) {
+        engine::FrameLoop::RunFrame(step);
+    }
+    EXPECT_FLOAT_EQ(RigPosition().x, Home.x - 2.0f);
+}
+
 TEST_F(CameraScenario, QuarterTurnPivotsOnTheGroundAtTheCentreWhateverTheFrameTimes) {
     Open();
     Frames(1);
