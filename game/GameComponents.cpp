@@ -16,6 +16,7 @@
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/UI/UpgradeItem.h"
+#include "game/Scripts/Utils/TouchCameraController.h"
 #include "game/Scripts/Utils/VibrationManager.h"
 
 // One section per area of the game, so each area's list grows on its own.
@@ -42,6 +43,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<QuestsController>("QuestsController");
 
     // Camera and input.
+    registry.Register<TouchCameraController>("TouchCameraController");
 
     // World panels.
 
