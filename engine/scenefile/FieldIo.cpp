@@ -1,12 +1,11 @@
 #include "engine/scenefile/FieldIo.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/di/TypeName.h"
 
 namespace engine::scenefile::detail {
@@ -103,13 +102,11 @@ std::shared_ptr<CallList> CallTable::Find(uint64_t owner, const std::string& fie
 }
 
 json::Tree ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        throw SceneFileError(file.string(), "", "the file cannot be opened");
+    TextFile::Result read = TextFile::ReadBytes(file);
+    if (!read.Text) {
+        throw SceneFileError(file.string(), "", "the file cannot be opened (" + read.Reason() + ")");
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    auto parsed = json::Parse(text.str());
+    auto parsed = json::Parse(*read.Text);
     if (!parsed.Value) {
         throw SceneFileError(file.string(), "", "not valid JSON: " + parsed.Error);
     }
