@@ -19,20 +19,6 @@ std::string DynamicName(const Component& component) {
 }
 } // namespace
 
-std::string PointerToken(std::string_view name) {
-    std::string token;
-    for (char c : name) {
-        if (c == '~') {
-            token += "~0";
-        } else if (c == '/') {
-            token += "~1";
-        } else {
-            token += c;
-        }
-    }
-    return token;
-}
-
 std::string JsonPathToPointer(std::string_view path) {
     std::string pointer;
     size_t i = path.starts_with('$') ? 1 : 0;

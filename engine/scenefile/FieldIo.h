@@ -15,12 +15,11 @@
 #include "engine/json/Json.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "engine/scenefile/FieldVisitor.h"
+#include "engine/scenefile/JsonPointer.h"
 #include "engine/scenefile/SceneFileError.h"
 
 namespace engine::scenefile::detail {
 
-// "a/b" -> "a~1b": a member name as one JSON pointer token.
-std::string PointerToken(std::string_view name);
 // "$.Entries[2].WoodMin" (the json module's paths) -> "/Entries/2/WoodMin".
 std::string JsonPathToPointer(std::string_view path);
 // "City/Factories/WoodFactory": the names from the root down.
