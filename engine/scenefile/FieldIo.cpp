@@ -6,7 +6,8 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
-#include "engine/di/TypeName.h"
+#include "engine/core/TypeName.h"
+#include "engine/json/Node.h"
 
 namespace engine::scenefile::detail {
 
@@ -103,30 +104,13 @@ json::Tree ReadJsonFile(const std::filesystem::path& file) {
 
 namespace {
 
-const char* KindText(const json::Tree& value) {
-    switch (value.type()) {
-    case json::Tree::value_t::null:
-        return "null";
-    case json::Tree::value_t::boolean:
-        return "a boolean";
-    case json::Tree::value_t::string:
-        return "a string";
-    case json::Tree::value_t::array:
-        return "an array";
-    case json::Tree::value_t::object:
-        return "an object";
-    default:
-        return "a number";
-    }
-}
-
 [[noreturn]] void Fail(const ReadContext& context, const std::string& path, const std::string& detail) {
     throw SceneFileError(context.File, path, detail);
 }
 
 [[noreturn]] void Expected(const ReadContext& context, const std::string& path, const std::string& what,
                            const json::Tree& value) {
-    Fail(context, path, "expected " + what + ", found " + KindText(value));
+    Fail(context, path, "expected " + what + ", found " + json::KindName(value));
 }
 
 int64_t ReadInteger(const ReadContext& context, const json::Tree& value, const std::string& path, int64_t min,
@@ -651,7 +635,7 @@ json::Tree FieldWriter::WriteValue(WriteContext& context, const std::string& fie
             return known;
         }
         const auto* type = context.Registry->Assets().Find(ref.AssetType);
-        return "(" + (type ? type->Name : di::TypeName(ref.AssetType)) + " made in code)";
+        return "(" + (type ? type->Name : TypeName(ref.AssetType)) + " made in code)";
     }
     case FieldKind::List: {
         json::Tree list = json::Tree::array();
@@ -746,7 +730,7 @@ std::shared_ptr<void> AssetLoader::Load(std::string_view assetPath, std::type_in
         const auto* wanted = _registry.Assets().Find(fieldType);
         throw SceneFileError(fromFile, fromPath,
                              "\"" + key + "\" is a " + loaded.Type->Name + ", not a " +
-                                 (wanted ? wanted->Name : di::TypeName(fieldType)));
+                                 (wanted ? wanted->Name : TypeName(fieldType)));
     }
     return converted;
 }
@@ -763,7 +747,7 @@ AssetLoader::Loaded AssetLoader::LoadFile(const std::string& assetPath, std::typ
     }
     json::Tree tree = ReadJsonFile(file);
     if (!tree.is_object()) {
-        throw SceneFileError(fileName, "", std::string("expected an object, found ") + KindText(tree));
+        throw SceneFileError(fileName, "", std::string("expected an object, found ") + json::KindName(tree));
     }
     const AssetRegistry::AssetType* type = nullptr;
     if (auto named = tree.find("$type"); named != tree.end()) {
@@ -779,7 +763,7 @@ AssetLoader::Loaded AssetLoader::LoadFile(const std::string& assetPath, std::typ
         type = _registry.Assets().Find(fieldType);
         if (type == nullptr) {
             throw SceneFileError(fileName, "",
-                                 "the file names no \"$type\" and " + di::TypeName(fieldType) +
+                                 "the file names no \"$type\" and " + TypeName(fieldType) +
                                      " is not a registered asset type");
         }
     }
