@@ -16,6 +16,27 @@ std::string PointerToken(std::string_view name) {
     return token;
 }
 
+std::string JsonPathToPointer(std::string_view path) {
+    std::string pointer;
+    size_t i = path.starts_with('$') ? 1 : 0;
+    while (i < path.size()) {
+        if (path[i] == '.') {
+            size_t end = path.find_first_of(".[", i + 1);
+            end = end == std::string_view::npos ? path.size() : end;
+            pointer += "/" + PointerToken(path.substr(i + 1, end - i - 1));
+            i = end;
+        } else if (path[i] == '[') {
+            size_t end = path.find(']', i);
+            end = end == std::string_view::npos ? path.size() : end;
+            pointer += "/" + std::string(path.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return pointer;
+}
+
 std::string JsonPointer::Text() const {
     std::string text;
     for (const Token& token : _tokens) {

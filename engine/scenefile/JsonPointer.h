@@ -9,6 +9,8 @@ namespace engine::scenefile::detail {
 
 // "a/b" -> "a~1b": a member name as one JSON pointer token.
 std::string PointerToken(std::string_view name);
+// "$.Entries[2].WoodMin" (the json module's paths) -> "/Entries/2/WoodMin".
+std::string JsonPathToPointer(std::string_view path);
 
 // The JSON pointer of the value being read, kept as a stack of tokens while the reader descends and
 // rendered only when a message needs it, so a deep file costs no string per level.

@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Vector.h"
-#include "engine/scenefile/FieldIo.h"
+#include "engine/scenefile/AssetLoader.h"
+#include "engine/scenefile/FieldReader.h"
+#include "engine/scenefile/JsonPointer.h"
 #include "engine/scenefile/TemplateCopy.h"
 
 namespace engine::scenefile {
