@@ -154,14 +154,13 @@ void SaveLoadManager::MoveUnreadableFileAside(const std::string& reason) {
     std::string error;
     std::optional<std::filesystem::path> aside = AtomicFile::MoveAside(SavePath(), ".corrupt", error);
     if (!aside) {
-        Log::Error("[SaveLoadManager] The save file cannot be read (" + reason +
-                   ") and cannot be moved aside (" + error +
-                   "); starting empty and leaving the file untouched");
+        Log::Error("[SaveLoadManager] The save file is corrupt (" + reason + ") and cannot be moved aside (" +
+                   error + "); starting empty and leaving the file untouched");
         saveObjects.emplace(std::vector<SaveObject>{});
         _writeBlocked = "the unreadable save file could not be moved aside";
         return;
     }
-    Log::Error("[SaveLoadManager] The save file cannot be read (" + reason + "); it was kept as " +
+    Log::Error("[SaveLoadManager] The save file is corrupt (" + reason + "); it was kept as " +
                aside->filename().string() + " and a new one started");
     InitializeNewSaveData();
 }

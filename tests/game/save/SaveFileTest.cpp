@@ -303,6 +303,7 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndANewOneStarted) {
         EXPECT_EQ(Read(File()), EmptyDocument) << text;
         EXPECT_EQ(Read(File("SaveData.json.corrupt")), text);
         EXPECT_EQ(log->Count(engine::LogLevel::Error), 1) << text;
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[SaveLoadManager] The save file is corrupt"));
         auto game = SaveLoadManager::Load("game_save", std::make_shared<GameData>(0, 0, true, 0));
         EXPECT_NE(game, nullptr);
     }
