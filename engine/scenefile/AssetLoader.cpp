@@ -113,7 +113,7 @@ AssetLoader::Loaded AssetLoader::LoadFile(const std::string& assetPath, std::typ
             context.File = fileName;
             context.Registry = &_registry;
             context.Assets = this;
-            FieldReader reader(context, tree, "", "", 0);
+            FieldReader reader(context, tree, 0);
             type->VisitFields(loaded.Asset.get(), reader);
             reader.WarnUnknown({"$type"});
         }

@@ -35,55 +35,62 @@ void Expected(const ReadContext& context, const std::string& path, const std::st
 
 namespace {
 
-int64_t ReadInteger(const ReadContext& context, const json::Tree& value, const std::string& path, int64_t min,
-                    int64_t max, const char* what) {
+// The fault is at the value being read.
+[[noreturn]] void FailHere(const ReadContext& context, const std::string& detail) {
+    Fail(context, context.Pointer.Text(), detail);
+}
+[[noreturn]] void ExpectedHere(const ReadContext& context, const std::string& what, const json::Tree& value) {
+    Expected(context, context.Pointer.Text(), what, value);
+}
+
+int64_t ReadInteger(const ReadContext& context, const json::Tree& value, int64_t min, int64_t max,
+                    const char* what) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max)) {
-            Fail(context, path, value.dump() + " is out of range for " + what);
+            FailHere(context, value.dump() + " is out of range for " + what);
         }
         int64_t number = value.get<int64_t>();
         if (number < min || number > max) {
-            Fail(context, path, value.dump() + " is out of range for " + what);
+            FailHere(context, value.dump() + " is out of range for " + what);
         }
         return number;
     }
     if (value.is_number_float()) {
         double number = value.get<double>();
         if (std::trunc(number) != number) {
-            Fail(context, path, "expected a whole number, found " + value.dump());
+            FailHere(context, "expected a whole number, found " + value.dump());
         }
         if (number < static_cast<double>(min) || number > static_cast<double>(max)) {
-            Fail(context, path, value.dump() + " is out of range for " + what);
+            FailHere(context, value.dump() + " is out of range for " + what);
         }
         return static_cast<int64_t>(number);
     }
-    Expected(context, path, "a whole number", value);
+    ExpectedHere(context, "a whole number", value);
 }
 
-double ReadNumber(const ReadContext& context, const json::Tree& value, const std::string& path,
-                  double limit) {
+double ReadNumber(const ReadContext& context, const json::Tree& value, double limit) {
     if (!value.is_number()) {
-        Expected(context, path, "a number", value);
+        ExpectedHere(context, "a number", value);
     }
     double number = value.get<double>();
     if (std::abs(number) > limit) {
-        Fail(context, path, value.dump() + " is out of range for a 32-bit float");
+        FailHere(context, value.dump() + " is out of range for a 32-bit float");
     }
     return number;
 }
 
 template <size_t N>
-void ReadFloats(const ReadContext& context, const json::Tree& value, const std::string& path, float* out,
-                const char* const (&names)[N], size_t required) {
+void ReadFloats(ReadContext& context, const json::Tree& value, float* out, const char* const (&names)[N],
+                size_t required) {
     constexpr double limit = std::numeric_limits<float>::max();
     if (value.is_array()) {
         if (value.size() < required || value.size() > N) {
-            Fail(context, path,
-                 "expected an array of " + std::to_string(required) +
-                     (required == N ? "" : " or " + std::to_string(N)) + " numbers");
+            FailHere(context, "expected an array of " + std::to_string(required) +
+                                  (required == N ? "" : " or " + std::to_string(N)) + " numbers");
         }
         for (size_t i = 0; i < value.size(); ++i) {
-            out[i] = static_cast<float>(ReadNumber(context, value[i], path + "/" + std::to_string(i), limit));
+            JsonPointer::Scope at(context.Pointer, i);
+            out[i] = static_cast<float>(ReadNumber(context, value[i], limit));
         }
         return;
     }
@@ -91,9 +98,10 @@ void ReadFloats(const ReadContext& context, const json::Tree& value, const std::
         for (size_t i = 0; i < N; ++i) {
             auto member = value.find(names[i]);
             if (member != value.end()) {
-                out[i] = static_cast<float>(ReadNumber(context, *member, path + "/" + names[i], limit));
+                JsonPointer::Scope at(context.Pointer, names[i]);
+                out[i] = static_cast<float>(ReadNumber(context, *member, limit));
             } else if (i < required) {
-                Fail(context, path, std::string("missing \"") + names[i] + "\"");
+                FailHere(context, std::string("missing \"") + names[i] + "\"");
             }
         }
         for (auto it = value.begin(); it != value.end(); ++it) {
@@ -102,20 +110,19 @@ void ReadFloats(const ReadContext& context, const json::Tree& value, const std::
                 known = known || it.key() == name;
             }
             if (!known) {
-                Fail(context, path + "/" + PointerToken(it.key()), "not a member of a vector");
+                Fail(context, context.Pointer.Text() + "/" + PointerToken(it.key()),
+                     "not a member of a vector");
             }
         }
         return;
     }
-    Expected(context, path, "an array of " + std::to_string(required) + " numbers", value);
+    ExpectedHere(context, "an array of " + std::to_string(required) + " numbers", value);
 }
 
 } // namespace
 
-FieldReader::FieldReader(ReadContext& context, const json::Tree& object, std::string path,
-                         std::string fieldPath, uint64_t owner)
-    : _context(context), _object(object), _path(std::move(path)), _fieldPath(std::move(fieldPath)),
-      _owner(owner) {}
+FieldReader::FieldReader(ReadContext& context, const json::Tree& object, uint64_t owner)
+    : _context(context), _object(object), _owner(owner) {}
 
 bool FieldReader::Visit(const FieldInfo& field, const FieldRef& value) {
     auto member = _object.find(field.Name);
@@ -132,9 +139,10 @@ bool FieldReader::Visit(const FieldInfo& field, const FieldRef& value) {
     if (member == _object.end()) {
         return false;
     }
-    std::string token = "/" + PointerToken(name);
-    // Calls and copies are keyed by the field's own name, whatever name the file used.
-    ReadValue(_context, *member, _path + token, _fieldPath + "/" + PointerToken(field.Name), _owner, value);
+    JsonPointer::Scope at(_context.Pointer, name);
+    // Calls are keyed by the field's own name, whatever name the file used.
+    JsonPointer::Scope key(_context.FieldPointer, field.Name);
+    ReadValue(_context, *member, _owner, value);
     return true;
 }
 
@@ -148,42 +156,41 @@ void FieldReader::WarnUnknown(std::initializer_list<std::string_view> reserved) 
             skip = skip || it.key() == name;
         }
         if (!skip) {
-            Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File, _path,
-                                     PointerToken(it.key())));
+            Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File,
+                                     _context.Pointer.Text(), PointerToken(it.key())));
         }
     }
 }
 
-void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const std::string& path,
-                            const std::string& fieldPath, uint64_t owner, const FieldRef& ref) {
+void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, uint64_t owner,
+                            const FieldRef& ref) {
     switch (ref.Kind) {
     case FieldKind::Bool:
         if (!value.is_boolean()) {
-            Expected(context, path, "true or false", value);
+            ExpectedHere(context, "true or false", value);
         }
         *static_cast<bool*>(ref.Value) = value.get<bool>();
         return;
     case FieldKind::Int32:
         *static_cast<int32_t*>(ref.Value) =
-            static_cast<int32_t>(ReadInteger(context, value, path, std::numeric_limits<int32_t>::min(),
+            static_cast<int32_t>(ReadInteger(context, value, std::numeric_limits<int32_t>::min(),
                                              std::numeric_limits<int32_t>::max(), "a 32-bit integer"));
         return;
     case FieldKind::Int64:
         *static_cast<int64_t*>(ref.Value) =
-            ReadInteger(context, value, path, std::numeric_limits<int64_t>::min(),
+            ReadInteger(context, value, std::numeric_limits<int64_t>::min(),
                         std::numeric_limits<int64_t>::max(), "a 64-bit integer");
         return;
     case FieldKind::Float:
         *static_cast<float*>(ref.Value) =
-            static_cast<float>(ReadNumber(context, value, path, std::numeric_limits<float>::max()));
+            static_cast<float>(ReadNumber(context, value, std::numeric_limits<float>::max()));
         return;
     case FieldKind::Double:
-        *static_cast<double*>(ref.Value) =
-            ReadNumber(context, value, path, std::numeric_limits<double>::max());
+        *static_cast<double*>(ref.Value) = ReadNumber(context, value, std::numeric_limits<double>::max());
         return;
     case FieldKind::String:
         if (!value.is_string()) {
-            Expected(context, path, "a string", value);
+            ExpectedHere(context, "a string", value);
         }
         *static_cast<std::string*>(ref.Value) = value.get<std::string>();
         return;
@@ -191,38 +198,38 @@ void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const
         if (value.is_string()) {
             auto parsed = ref.ParseEnum(value.get<std::string>());
             if (!parsed) {
-                Fail(context, path, "\"" + value.get<std::string>() + "\" is not a value of the enumeration");
+                FailHere(context, "\"" + value.get<std::string>() + "\" is not a value of the enumeration");
             }
             ref.SetEnum(ref.Value, *parsed);
             return;
         }
         if (!value.is_number()) {
-            Expected(context, path, "an enumeration name or number", value);
+            ExpectedHere(context, "an enumeration name or number", value);
         }
-        int64_t number = ReadInteger(context, value, path, std::numeric_limits<int64_t>::min(),
+        int64_t number = ReadInteger(context, value, std::numeric_limits<int64_t>::min(),
                                      std::numeric_limits<int64_t>::max(), "the enumeration");
         auto parsed = ref.ParseEnum(std::to_string(number));
         if (!parsed) {
-            Fail(context, path, value.dump() + " is out of range for the enumeration");
+            FailHere(context, value.dump() + " is out of range for the enumeration");
         }
         ref.SetEnum(ref.Value, *parsed);
         return;
     }
     case FieldKind::Vector2: {
         static const char* const names[] = {"x", "y"};
-        ReadFloats(context, value, path, &(*static_cast<glm::vec2*>(ref.Value))[0], names, 2);
+        ReadFloats(context, value, &(*static_cast<glm::vec2*>(ref.Value))[0], names, 2);
         return;
     }
     case FieldKind::Vector3: {
         static const char* const names[] = {"x", "y", "z"};
-        ReadFloats(context, value, path, &(*static_cast<glm::vec3*>(ref.Value))[0], names, 3);
+        ReadFloats(context, value, &(*static_cast<glm::vec3*>(ref.Value))[0], names, 3);
         return;
     }
     case FieldKind::Color: {
         static const char* const names[] = {"r", "g", "b", "a"};
         auto& color = *static_cast<glm::vec4*>(ref.Value);
         color.a = 1.0f;
-        ReadFloats(context, value, path, &color[0], names, 3);
+        ReadFloats(context, value, &color[0], names, 3);
         return;
     }
     case FieldKind::Named: {
@@ -232,14 +239,14 @@ void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const
         }
         std::string type = TypeName(*ref.Target);
         if (!value.is_string()) {
-            Expected(context, path, "the name of a " + type, value);
+            ExpectedHere(context, "the name of a " + type, value);
         }
         if (!context.Registry->HasNamedObjects(*ref.Target)) {
-            Fail(context, path, type + " objects cannot be named in files");
+            FailHere(context, type + " objects cannot be named in files");
         }
         Object* found = context.Registry->FindNamed(*ref.Target, value.get<std::string>());
         if (found == nullptr || !ref.SetObject(ref.Value, found)) {
-            Fail(context, path, "no " + type + " named \"" + value.get<std::string>() + "\"");
+            FailHere(context, "no " + type + " named \"" + value.get<std::string>() + "\"");
         }
         return;
     }
@@ -250,12 +257,13 @@ void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const
             return;
         }
         if (!context.Objects) {
-            Fail(context, path, "a configuration asset cannot refer to scene objects");
+            FailHere(context, "a configuration asset cannot refer to scene objects");
         }
         if (ref.Kind == FieldKind::Calls && !value.is_array()) {
-            Expected(context, path, "an array of calls", value);
+            ExpectedHere(context, "an array of calls", value);
         }
-        context.Pending.push_back(Deferred{ref, &value, path, owner, fieldPath});
+        context.Pending.push_back(
+            Deferred{ref, &value, context.Pointer.Text(), owner, context.FieldPointer.Text()});
         return;
     case FieldKind::Asset: {
         if (value.is_null()) {
@@ -263,28 +271,29 @@ void FieldReader::ReadValue(ReadContext& context, const json::Tree& value, const
             return;
         }
         if (!value.is_string()) {
-            Expected(context, path, "an asset path such as \"config/TrucksData\"", value);
+            ExpectedHere(context, "an asset path such as \"config/TrucksData\"", value);
         }
-        ref.SetAsset(ref.Value,
-                     context.Assets->Load(value.get<std::string>(), ref.AssetType, context.File, path));
+        ref.SetAsset(ref.Value, context.Assets->Load(value.get<std::string>(), ref.AssetType, context.File,
+                                                     context.Pointer.Text()));
         return;
     }
     case FieldKind::List: {
         if (!value.is_array()) {
-            Expected(context, path, "an array", value);
+            ExpectedHere(context, "an array", value);
         }
         ref.Resize(ref.Value, value.size());
         for (size_t i = 0; i < value.size(); ++i) {
-            std::string index = "/" + std::to_string(i);
-            ReadValue(context, value[i], path + index, fieldPath + index, owner, ref.Element(ref.Value, i));
+            JsonPointer::Scope at(context.Pointer, i);
+            JsonPointer::Scope key(context.FieldPointer, i);
+            ReadValue(context, value[i], owner, ref.Element(ref.Value, i));
         }
         return;
     }
     case FieldKind::Record: {
         if (!value.is_object()) {
-            Expected(context, path, "an object", value);
+            ExpectedHere(context, "an object", value);
         }
-        FieldReader reader(context, value, path, fieldPath, owner);
+        FieldReader reader(context, value, owner);
         ref.VisitRecord(ref.Value, reader);
         reader.WarnUnknown({});
         return;

@@ -15,6 +15,7 @@
 #include "engine/json/Json.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "engine/scenefile/FieldVisitor.h"
+#include "engine/scenefile/JsonPointer.h"
 #include "engine/scenefile/SceneFileError.h"
 
 namespace engine::scenefile::detail {
@@ -38,6 +39,10 @@ struct ReadContext {
     const std::map<std::string, GameObject*, std::less<>>* Objects = nullptr;
     // Unknown members are reported once (by the first of the two passes over a scene file).
     bool Warn = true;
+    // Where the value being read is in the file, and the path of the field it fills from the
+    // component down (the key of its persistent calls: field names, never the older names).
+    JsonPointer Pointer;
+    JsonPointer FieldPointer;
     std::vector<Deferred> Pending;
 };
 
@@ -48,22 +53,19 @@ struct ReadContext {
 
 class FieldReader final : public FieldVisitor {
 public:
-    FieldReader(ReadContext& context, const json::Tree& object, std::string path, std::string fieldPath,
-                uint64_t owner);
+    // Reads the object at the context's pointer, into fields at its field pointer.
+    FieldReader(ReadContext& context, const json::Tree& object, uint64_t owner);
 
     bool Writes() const override { return true; }
     bool Visit(const FieldInfo& field, const FieldRef& value) override;
     // Warns about members no field took (except the reserved ones).
     void WarnUnknown(std::initializer_list<std::string_view> reserved) const;
 
-    static void ReadValue(ReadContext& context, const json::Tree& value, const std::string& path,
-                          const std::string& fieldPath, uint64_t owner, const FieldRef& ref);
+    static void ReadValue(ReadContext& context, const json::Tree& value, uint64_t owner, const FieldRef& ref);
 
 private:
     ReadContext& _context;
     const json::Tree& _object;
-    std::string _path;
-    std::string _fieldPath;
     uint64_t _owner;
     std::set<std::string, std::less<>> _used;
 };

@@ -45,7 +45,7 @@ public:
                     Log::Format("{0}: /{1}: unknown field, ignored.", _context.File, PointerToken(it.key())));
             }
         }
-        JsonPointer::Scope scope(_pointer, "objects");
+        JsonPointer::Scope scope(_context.Pointer, "objects");
         Objects(*objects, nullptr, "", 1);
         detail::ResolvePending(_context);
     }
@@ -53,11 +53,11 @@ public:
 private:
     // The fault is at the value the pointer names.
     [[noreturn]] void Fail(const std::string& detail) {
-        throw SceneFileError(_context.File, _pointer.Text(), detail);
+        throw SceneFileError(_context.File, _context.Pointer.Text(), detail);
     }
     // The fault is at a member of that value.
     [[noreturn]] void FailAt(std::string_view member, const std::string& detail) {
-        throw SceneFileError(_context.File, _pointer.Text() + "/" + PointerToken(member), detail);
+        throw SceneFileError(_context.File, _context.Pointer.Text() + "/" + PointerToken(member), detail);
     }
 
     void Objects(const json::Tree& list, Transform* parent, const std::string& parentPath, int depth) {
@@ -65,7 +65,7 @@ private:
             Fail("expected an array of objects");
         }
         for (size_t i = 0; i < list.size(); ++i) {
-            JsonPointer::Scope scope(_pointer, i);
+            JsonPointer::Scope scope(_context.Pointer, i);
             if (depth > SceneFile::MaxObjectDepth) {
                 Fail("objects are nested deeper than " + std::to_string(SceneFile::MaxObjectDepth) +
                      " levels");
@@ -102,7 +102,7 @@ private:
             if (_context.Warn && key != "name" && key != "active" && key != "transform" &&
                 key != "components" && key != "children") {
                 Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File,
-                                         _pointer.Text(), PointerToken(key)));
+                                         _context.Pointer.Text(), PointerToken(key)));
             }
         }
         GameObject& object = _scene.CreateGameObject(name->get<std::string>());
@@ -112,22 +112,22 @@ private:
         std::string objectPath = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
         _objects.emplace(objectPath, &object);
         if (const json::Tree* transform = Member(node, "transform")) {
-            JsonPointer::Scope scope(_pointer, "transform");
+            JsonPointer::Scope scope(_context.Pointer, "transform");
             ReadTransform(*transform, object.transform());
         }
         if (const json::Tree* components = Member(node, "components")) {
-            JsonPointer::Scope scope(_pointer, "components");
+            JsonPointer::Scope scope(_context.Pointer, "components");
             if (!components->is_array()) {
                 Fail("expected an array of components");
             }
             std::vector<Component*> claimed;
             for (size_t i = 0; i < components->size(); ++i) {
-                JsonPointer::Scope index(_pointer, i);
+                JsonPointer::Scope index(_context.Pointer, i);
                 AddComponent((*components)[i], object, claimed);
             }
         }
         if (const json::Tree* children = Member(node, "children")) {
-            JsonPointer::Scope scope(_pointer, "children");
+            JsonPointer::Scope scope(_context.Pointer, "children");
             Objects(*children, &object.transform(), objectPath, depth + 1);
         }
         object.SetActive(active);
@@ -140,7 +140,7 @@ private:
         Vector3 position = transform.LocalPosition();
         Vector3 rotation{0.0f, 0.0f, 0.0f};
         Vector3 scale = transform.LocalScale();
-        FieldReader reader(_context, node, _pointer.Text(), "", 0);
+        FieldReader reader(_context, node, 0);
         reader.Field("position", position);
         reader.Field("rotation", rotation);
         reader.Field("scale", scale);
@@ -180,7 +180,7 @@ private:
                 component = &type->Add(object);
             }
             claimed.push_back(component);
-            FieldReader reader(_context, node, _pointer.Text(), "", component->InstanceId());
+            FieldReader reader(_context, node, component->InstanceId());
             type->VisitFields(*component, reader);
             reader.WarnUnknown({"type"});
         } catch (const SceneFileError&) {
@@ -194,7 +194,6 @@ private:
     const ComponentRegistry& _registry;
     Scene& _scene;
     std::map<std::string, GameObject*, std::less<>> _objects;
-    JsonPointer _pointer;
 };
 
 void BuildInto(Scene& scene, const json::Tree& root, const std::string& file,
