@@ -24,6 +24,7 @@ public:
 
 template <class T> void ComponentInjectors::Register() {
     static_assert(std::is_base_of_v<Component, T>, "register component types");
+    static_assert(detail::ConstructCheck<T>::Checked);
     if constexpr (detail::HasConstruct<T>) {
         Register(typeid(T), [](Container& container, Component& component) {
             detail::InjectChain<T>(container, static_cast<T&>(component));

@@ -291,10 +291,12 @@ template <class C, class R, class... Ps> auto WithoutNoexcept(R (C::*method)(Ps.
 
 // Runs the Construct of the class that declares the one T sees, after the chain of its declared base.
 template <class T> void InjectChain(Container& container, T& object) {
-    if constexpr (HasConstruct<T>) {
-        using C = typename MethodClass<decltype(&T::Construct)>::Type;
+    static_assert(ConstructCheck<T>::Checked);
+    if constexpr (ConstructShapeValid<T>() && HasConstruct<T>) {
+        using C = typename MethodClass<decltype(InjectAccess::Construct<T>())>::Type;
+        static_assert(ConstructCheck<C>::Checked);
         if constexpr (HasInjectBase<C>) {
-            using Declared = typename C::InjectBase;
+            using Declared = typename decltype(InjectAccess::InjectBaseOf<C>())::type;
             static_assert(std::is_same_v<typename Declared::SelfType, C>,
                           "this class has its own Construct but inherits InjectBase; declare its own "
                           "InjectBase = engine::di::BaseInjection<ThisClass, ItsBase>");
@@ -302,7 +304,7 @@ template <class T> void InjectChain(Container& container, T& object) {
             static_assert(std::is_base_of_v<B, C> && !std::is_same_v<B, C>, "InjectBase names a base class");
             InjectChain<B>(container, static_cast<B&>(object));
         }
-        CallConstruct<C>(container, static_cast<C&>(object), WithoutNoexcept(&C::Construct));
+        CallConstruct<C>(container, static_cast<C&>(object), WithoutNoexcept(InjectAccess::Construct<C>()));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Routine.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/ComponentInjectors.h"
 #include "engine/di/Container.h"
 
 namespace di = engine::di;
@@ -155,3 +158,104 @@ TEST(Injection, AFailingParameterNamesTheMissingType) {
 }
 
 } // namespace
+
+// A private Construct, reached through the InjectAccess friend.
+namespace {
+
+class PrivateService {
+public:
+    Journal* Seen = nullptr;
+
+private:
+    friend struct di::InjectAccess;
+    void Construct(Journal& journal) {
+        Seen = &journal;
+        journal.Lines.push_back("private service");
+    }
+};
+
+// The base's Construct and the derived class's InjectBase are both private.
+class PrivateStepBase {
+public:
+    bool BaseRan() const { return _base; }
+
+protected:
+    friend struct di::InjectAccess;
+    void Construct(Journal& journal) {
+        _base = true;
+        _journal = &journal;
+        journal.Lines.push_back("private base");
+    }
+
+private:
+    bool _base = false;
+    Journal* _journal = nullptr;
+};
+
+class PrivateStepLeaf : public PrivateStepBase {
+private:
+    friend struct di::InjectAccess;
+    using InjectBase = di::BaseInjection<PrivateStepLeaf, PrivateStepBase>;
+    void Construct(Journal& journal) noexcept {
+        journal.Lines.push_back(BaseRan() ? "private leaf after base" : "private leaf first");
+    }
+};
+
+// No Construct of its own: the private one it inherits runs.
+class PrivateStepPlain : public PrivateStepBase {};
+
+class PrivateComponent : public engine::Component {
+public:
+    Journal* Seen = nullptr;
+
+private:
+    friend struct di::InjectAccess;
+    void Construct(Journal& journal) { Seen = &journal; }
+};
+
+} // namespace
+
+TEST(Injection, APrivateConstructIsInjectedThroughInjectAccess) {
+    Journal journal;
+    di::Container container;
+    container.Bind<Journal>().FromInstance(journal);
+
+    PrivateService service;
+    container.Inject(service);
+    EXPECT_EQ(service.Seen, &journal);
+
+    container.Bind<PrivateService>();
+    EXPECT_EQ(container.Resolve<PrivateService>().Seen, &journal);
+    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"private service", "private service"}));
+}
+
+TEST(Injection, APrivateChainRunsBaseFirst) {
+    Journal journal;
+    di::Container container;
+    container.Bind<Journal>().FromInstance(journal);
+
+    PrivateStepLeaf leaf;
+    container.Inject(leaf);
+    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"private base", "private leaf after base"}));
+
+    journal.Lines.clear();
+    PrivateStepPlain plain;
+    container.Inject(plain);
+    EXPECT_TRUE(plain.BaseRan());
+    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"private base"}));
+}
+
+TEST(Injection, AComponentWithAPrivateConstructIsInjectedByItsDynamicType) {
+    static_assert(di::detail::HasConstruct<PrivateComponent>);
+    di::ComponentInjectors::Register<PrivateComponent>();
+    EXPECT_TRUE(di::ComponentInjectors::Has(typeid(PrivateComponent)));
+
+    Journal journal;
+    di::Container container;
+    container.Bind<Journal>().FromInstance(journal);
+    engine::GameObject& object = engine::GameObject::Create("private");
+    auto& component = object.AddComponent<PrivateComponent>();
+    container.InjectGameObject(object);
+    EXPECT_EQ(component.Seen, &journal);
+    engine::SceneManager::Reset();
+}
