@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Injection.h"
 #include "engine/scenefile/FieldVisitor.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Scene/ISceneService.h"
@@ -16,9 +17,6 @@ namespace Marrowick::Stonequay::UI {
 // The loading scene's screen: loads the town and fills its bar from the load's progress.
 class LoadingScreen : public engine::Component {
 public:
-    // Public until the container can reach a private Construct; only the container calls it.
-    void Construct(Scene::ISceneService& sceneService);
-
     void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
@@ -26,6 +24,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend struct engine::di::InjectAccess;
+
+    void Construct(Scene::ISceneService& sceneService);
     void LoadScene();
     void UpdateProgressBar(float progress);
     // Awaits the load so that a failure reaches the player and the log, not only the task report.

@@ -61,8 +61,8 @@ protected:
         AddScene("Loading", LoadingScene);
         AddScene("City", R"({"objects": [{"name": "Town"}]})");
     }
-    static float FillWidth() { return Get<engine::ui::RectTransform>("Fill").SizeDelta().x; }
-    static engine::Event<float>& Progress() {
+    float FillWidth() { return Get<engine::ui::RectTransform>("Fill").SizeDelta().x; }
+    engine::Event<float>& Progress() {
         auto& context = Get<engine::di::SceneContext>("Context");
         return context.GetContainer()->Resolve<ISceneService>().LoadingProgressChanged();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/Task.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
@@ -12,7 +13,7 @@
 #include "game/Scripts/Scene/SceneConstants.h"
 #include "game/Scripts/Scene/SceneName.h"
 #include "game/Scripts/Scene/SceneService.h"
-#include "tests/game/scene/SceneFixture.h"
+#include "tests/support/SceneHarness.h"
 
 namespace {
 
@@ -30,7 +31,16 @@ TEST(SceneNames, NamesAreTheScenesAndValuesTheirBuildIndexes) {
     EXPECT_FLOAT_EQ(SceneConstants::MaxLoadingProgress, 0.9f);
 }
 
-class SceneServiceTest : public SceneTest {};
+class SceneServiceTest : public testsupport::SceneTest {
+protected:
+    void Frames(int count) { harness.Frames(count); }
+    // "City" holds one marker object, so a test can see that it opened.
+    static void RegisterCity() {
+        engine::SceneManager::RegisterBuilder("City",
+                                              [](engine::Scene&) { engine::GameObject::Create("Town"); });
+    }
+    static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().Name(); }
+};
 
 TEST_F(SceneServiceTest, ProgressIsRaisedOncePerFrameFromTheFirstUntilTheSceneIsDone) {
     engine::SceneManager::SetBuildList({"Loading", "City"});

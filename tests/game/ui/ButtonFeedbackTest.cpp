@@ -56,7 +56,6 @@ TEST_F(ButtonClickScalerTest, APressShrinksTheButtonTowardsItsCentreWhateverItsP
     // Off-centre pivots move by (0.5 x size x 0.05) per axis the other way, so the centre stays.
     for (const Case& test : {Case{{0.5f, 0.5f}, {500.0f, 500.0f}}, Case{{0.0f, 0.0f}, {505.0f, 502.5f}},
                              Case{{1.0f, 0.0f}, {495.0f, 502.5f}}}) {
-        engine::FrameLoop::Reset();
         engine::ui::RectTransform& rect = MakeButton(test.Pivot);
         Down();
         Seconds(0.25);
@@ -109,8 +108,7 @@ TEST_F(ButtonClickScalerTest, SlidingOffRestoresAndTheRestingPlaceIsTheOneItWoke
 
 TEST_F(ButtonClickScalerTest, TouchesPressAndReleaseTheButtonThroughTheEventSystem) {
     engine::ui::RectTransform& rect = MakeButton({0.5f, 0.5f});
-    engine::ScriptedTouchSource touches;
-    engine::Input::SetSource(&touches);
+    engine::ScriptedTouchSource& touches = Touches();
 
     // The finger stays down for 16 frames (a quarter second) at each place.
     auto hold = [&](Vector2 at) {
@@ -153,29 +151,22 @@ class InactiveButtonClickTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::AudioSystem::Reset();
         _registry.RegisterNamedObjects<engine::AudioClip>(
             [this](std::string_view name) { return name == "Click" ? _clip.get() : nullptr; });
         AddScene("City", ClickScene);
         engine::SceneManager::SetBuildList({"City"});
-        engine::Input::SetSource(&_touches);
         Open("City");
         Frames(1);
     }
-    void TearDown() override {
-        GameSceneTest::TearDown();
-        engine::AudioSystem::Reset();
-    }
     void Press(Vector2 at) {
-        _touches.Frame().Down(0, at);
+        Touches().Frame().Down(0, at);
         Frames(1);
-        _touches.Frame().Up(0, at);
+        Touches().Frame().Up(0, at);
         Frames(1);
     }
 
     std::shared_ptr<engine::AudioClip> _clip =
         engine::AudioClip::Create("Click", std::vector<float>(8000, 0.25f), 8000);
-    engine::ScriptedTouchSource _touches;
 };
 
 TEST_F(InactiveButtonClickTest, OnlyASwitchedOffButtonWithAClipClicks) {

@@ -107,7 +107,6 @@ protected:
         // The mixer's authored levels, so a change shows.
         _mixer.SetFloat("MusicVolume", -10.0f);
         _mixer.SetFloat("SoundsVolume", -10.0f);
-        engine::Input::SetSource(&_touches);
     }
 
     // Opens the town with the record the level start loaded (none: the level has none yet), then
@@ -126,27 +125,21 @@ protected:
         EXPECT_TRUE(_mixer.GetFloat(parameter, value));
         return value;
     }
-    static bool SwitchShowsOn(const std::string& name) {
+    bool SwitchShowsOn(const std::string& name) {
         const bool on = Get<engine::ui::Toggle>(name).IsOn();
         const engine::Color colour = Get<engine::ui::Image>(name).Color();
         EXPECT_EQ(colour, on ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1)) << name;
         EXPECT_FLOAT_EQ(Get<engine::ui::RectTransform>("Knob").LocalPosition().z, 0.0f);
         return on;
     }
-    static int32_t VibrationPreference() {
+    int32_t VibrationPreference() {
         engine::PlayerPrefs::Reset(); // read back what is on disk
         return engine::PlayerPrefs::GetInt(VibrationManager::VibrationKey, -1);
-    }
-    void Tap(engine::Vector2 at) {
-        _touches.Frame().Down(0, at);
-        _touches.Frame().Up(0, at);
-        Frames(2);
     }
 
     engine::AudioMixer _mixer;
     engine::AudioMixerGroup* _music = nullptr;
     engine::AudioMixerGroup* _sounds = nullptr;
-    engine::ScriptedTouchSource _touches;
 };
 
 TEST_F(OptionsPopupTest, AFirstRunSwitchesEverythingOnAndKeepsTheRecord) {

@@ -98,23 +98,15 @@ protected:
         AddScene("Loading", R"({"objects": [{"name": "LoadingScreen"}]})");
         AddScene("City", TownScene);
         engine::SceneManager::SetBuildList({"Loading", "City"});
-        engine::Input::SetSource(&_touches);
         Open("City");
         Frames(1);
     }
-    void Tap(engine::Vector2 at) {
-        _touches.Frame().Down(0, at);
-        _touches.Frame().Up(0, at);
-        Frames(2);
-    }
-    static bool Shown(const std::string& name) {
+    bool Shown(const std::string& name) {
         const auto& group = Get<engine::ui::CanvasGroup>(name);
         EXPECT_EQ(group.BlocksRaycasts(), group.Interactable());
         EXPECT_EQ(group.Alpha() == 1.0f, group.Interactable());
         return group.Interactable();
     }
-
-    engine::ScriptedTouchSource _touches;
 };
 
 TEST_F(PopupTest, ButtonsOpenAndCloseAPopupAndTheCameraIsBlockedOnlyWhileItIsOpen) {
