@@ -34,9 +34,7 @@ void OptionsPopup::Start() {
         Load(OptionsData());
     }
     // After Load, so that setting the switches from the record does not replace it.
-    const std::array<const BaseToggleController*, 3> toggles{
-        _musicToggle.getOrNull(), _soundsToggle.getOrNull(), _hapticToggle.getOrNull()};
-    for (const BaseToggleController* controller : toggles) {
+    for (const BaseToggleController* controller : Toggles()) {
         if (controller != nullptr && controller->Toggle().alive()) {
             controller->Toggle()->OnValueChanged.AddListener(this, &OptionsPopup::UpdateData);
         }
@@ -44,13 +42,15 @@ void OptionsPopup::Start() {
 }
 
 void OptionsPopup::OnDestroy() {
-    const std::array<const BaseToggleController*, 3> toggles{
-        _musicToggle.getOrNull(), _soundsToggle.getOrNull(), _hapticToggle.getOrNull()};
-    for (const BaseToggleController* controller : toggles) {
+    for (const BaseToggleController* controller : Toggles()) {
         if (controller != nullptr && controller->Toggle().alive()) {
             controller->Toggle()->OnValueChanged.RemoveListener(this, &OptionsPopup::UpdateData);
         }
     }
+}
+
+std::array<const BaseToggleController*, 3> OptionsPopup::Toggles() const {
+    return {_musicToggle.getOrNull(), _soundsToggle.getOrNull(), _hapticToggle.getOrNull()};
 }
 
 void OptionsPopup::Load(const OptionsData& optionsData) {

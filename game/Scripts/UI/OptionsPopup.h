@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Ref.h"
 #include "engine/scenefile/FieldVisitor.h"
 #include "game/Scripts/Core/LevelManager.h"
@@ -26,6 +28,8 @@ private:
     void Load(const Marrowick::Stonequay::SaveSystem::OptionsData& optionsData);
     void UpdateData(bool toggleValue);
     Marrowick::Stonequay::SaveSystem::OptionsData GetOptionsData() const;
+    // The three switches, in order; a missing one is nullptr.
+    std::array<const BaseToggleController*, 3> Toggles() const;
 
     engine::Ref<AudioToggleController> _musicToggle;
     engine::Ref<AudioToggleController> _soundsToggle;
