@@ -8,6 +8,7 @@
 #include "engine/di/Container.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/GameComponents.h"
 #include "game/Scripts/Analytics/Service/IAnalyticsService.h"
 #include "game/Scripts/Core/AreaCompletedPopup.h"
 #include "game/Scripts/Core/LevelManager.h"
@@ -187,6 +188,29 @@ TEST_F(PopupTest, AnAreaPopupThatWasNotInjectedCompletesNothing) {
     EXPECT_TRUE(FakeAnalytics::LocationsCompleted.empty());
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "City");
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[AreaCompletedPopup] 'Bare' was not injected"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PopupRegistry, ScenesCanCallEachPopupsShowHideAndTheAreaPopupsReload) {
+    engine::scenefile::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    struct Case {
+        const char* Type;
+        std::vector<std::string> Methods;
+    };
+    for (const Case& test : {Case{"Popup", {"Hide", "Show"}}, Case{"OptionsPopup", {"Hide", "Show"}},
+                             Case{"AreaCompletedPopup", {"Hide", "LoadNextScene", "Show"}}}) {
+        const auto* type = registry.Find(test.Type);
+        ASSERT_NE(type, nullptr) << test.Type;
+        std::vector<std::string> names;
+        for (const auto& [name, invoker] : type->Methods) {
+            names.push_back(name);
+        }
+        EXPECT_EQ(names, test.Methods) << test.Type;
+    }
 }
 
 } // namespace
