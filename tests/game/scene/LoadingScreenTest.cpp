@@ -120,11 +120,16 @@ TEST_F(LoadingScreenTest, ABarIgnoresProgressBeforeItWakesAndShowsItsAuthoredFil
       {"name": "Sleeping", "active": false, "components": [
         {"type": "ProgressBarView", "_foreground": "Sleeping/SleepingFill"}],
        "children": [{"name": "SleepingFill", "components": [{"type": "RectTransform", "sizeDelta": [300, 10]}]}]},
+      {"name": "Empty", "components": [{"type": "ProgressBarView"}]},
       {"name": "Plain", "components": [{"type": "ProgressBarView", "_foreground": "Plain/PlainFill"}],
        "children": [{"name": "PlainFill", "components": [{"type": "RectTransform", "sizeDelta": [300, 10]}]}]}
     ]})");
     engine::SceneManager::SetBuildList({"Bars"});
+    engine::ScopedLogCapture log;
     Open("Bars");
+    // A bar left without its fill says which, and takes progress without failing.
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[ProgressBarView] 'Empty' has no _foreground set"));
+    Get<ProgressBarView>("Empty").SetProgress(0.5f);
     Get<ProgressBarView>("Sleeping").SetProgress(0.5f);
     EXPECT_FLOAT_EQ(Get<engine::ui::RectTransform>("SleepingFill").SizeDelta().x, 300.0f);
     EXPECT_FLOAT_EQ(Get<engine::ui::RectTransform>("PlainFill").SizeDelta().x, 300.0f);
