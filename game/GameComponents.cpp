@@ -2,10 +2,17 @@
 
 #include "engine/scenefile/ComponentRegistry.h"
 #include "game/Scripts/Core/AreaCompletedPopup.h"
+#include "game/Scripts/Core/Billboard.h"
+#include "game/Scripts/Core/Building.h"
 #include "game/Scripts/Core/CheatsController.h"
+#include "game/Scripts/Core/ConstructionObject.h"
+#include "game/Scripts/Core/ConstructionsManager.h"
+#include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
 #include "game/Scripts/Core/PathMover.h"
+#include "game/Scripts/Core/QuestsController.h"
+#include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
 #include "game/Scripts/UI/AudioToggleController.h"
@@ -32,8 +39,15 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<PathMover>("PathMover");
 
     // Constructions, factories and trucks.
+    registry.Register<Building>("Building");
+    registry.Register<Billboard>("Billboard");
+    registry.Register<ConstructionObject>("ConstructionObject");
+    registry.Register<ConstructionsManager>("ConstructionsManager");
+    registry.Register<Factory>("Factory");
+    registry.Register<Truck>("Truck");
 
     // Quests.
+    registry.Register<QuestsController>("QuestsController");
 
     // Camera and input.
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/json/Node.h"
 #include "game/Scripts/Configs/ResourceSpawnData.h"
@@ -18,6 +20,11 @@ public:
     // Repairing a construction at the building level cap.
     const std::shared_ptr<ResourceSpawnData>& Repairing() const { return _repairing; }
 
+    // The rows a construction looks up that the tables lack: every area (Wood, Metal, Rock) at every
+    // level 1 to 4, in both tables. Each as "NewBuildings: Rock level 3".
+    std::vector<std::string> MissingRows() const;
+
+    // Logs an error for each missing row; the constructions then keep their old needs at use.
     static std::shared_ptr<BuildingsData> FromJson(const engine::json::Node& node);
 
 private:

@@ -44,4 +44,13 @@ public:
         }
         return difference;
     }
+
+    // Income times units: a product past the limits stays at the limit of its sign.
+    static int64_t Multiply(int64_t a, int64_t b) {
+        int64_t product = 0;
+        if (__builtin_mul_overflow(a, b, &product)) {
+            return (a < 0) != (b < 0) ? Min : Max;
+        }
+        return product;
+    }
 };
