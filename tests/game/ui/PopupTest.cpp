@@ -89,6 +89,14 @@ const char* const TownScene = R"({"objects": [
         {"type": "Button", "onClick": [{"target": "Canvas/AreaCompleted", "method": "LoadNextScene"}]}]}]}]}
 ]})";
 
+// The loading scene as the game has it: the scene service and a screen that loads the town.
+const char* const LoadingScene = R"({"objects": [
+  {"name": "Context", "components": [
+    {"type": "SceneContext", "Installers": [{"ref": "Context", "component": "SceneInstaller"}]},
+    {"type": "SceneInstaller"}]},
+  {"name": "Screen", "components": [{"type": "LoadingScreen"}]}
+]})";
+
 class PopupTest : public GameSceneTest {
 protected:
     void SetUp() override {
@@ -96,7 +104,7 @@ protected:
         FakeAnalytics::LocationsCompleted.clear();
         _registry.Register<PopupInstaller>("PopupInstaller");
         _registry.Register<LevelManager>("LevelManager");
-        AddScene("Loading", R"({"objects": [{"name": "LoadingScreen"}]})");
+        AddScene("Loading", LoadingScene);
         AddScene("City", TownScene);
         engine::SceneManager::SetBuildList({"Loading", "City"});
         Open("City");
@@ -165,11 +173,17 @@ TEST_F(PopupTest, CompletingTheAreaReportsTheNumberCarriesTheNextOneInTheSaveAnd
     EXPECT_TRUE(InputBlocker::IsCameraBlocked()) << "the popup is not hidden and the block stays";
 }
 
-TEST_F(PopupTest, TheNextButtonOfTheAreaPopupReloadsFromTheLoadingScene) {
+TEST_F(PopupTest, TheNextButtonOfTheAreaPopupReloadsTheTownThroughTheLoadingScene) {
     Get<AreaCompletedPopup>("AreaCompleted").Show();
     Tap({540, 500});
     EXPECT_EQ(FakeAnalytics::LocationsCompleted, (std::vector<int32_t>{1}));
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Loading");
+
+    // The loading screen starts, loads the town and is replaced by a new one with a new level.
+    Frames(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "City");
+    EXPECT_NE(harness.Find("Canvas/AreaCompleted"), nullptr);
+    EXPECT_FALSE(harness.Log().Contains(engine::LogLevel::Error, "Loading failed"));
 }
 
 TEST_F(PopupTest, APopupWithoutItsGroupSaysSoAndStillBlocksTheCamera) {
