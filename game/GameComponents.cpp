@@ -2,6 +2,7 @@
 
 #include "engine/scenefile/ComponentRegistry.h"
 #include "game/Plugins/SoundManager/SoundManager.h"
+#include "game/Scripts/Core/AreaCompletedPopup.h"
 #include "game/Scripts/Core/Billboard.h"
 #include "game/Scripts/Core/Building.h"
 #include "game/Scripts/Core/CheatsController.h"
@@ -15,7 +16,17 @@
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
+#include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/UI/AudioToggleController.h"
+#include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/InactiveButtonClickHandler.h"
+#include "game/Scripts/UI/LoadingScreen.h"
+#include "game/Scripts/UI/OptionsPopup.h"
+#include "game/Scripts/UI/Popup.h"
+#include "game/Scripts/UI/ProgressBarView.h"
+#include "game/Scripts/UI/ToggleView.h"
 #include "game/Scripts/UI/UpgradeItem.h"
+#include "game/Scripts/UI/VibrationToggleController.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
 #include "game/Scripts/Utils/VibrationManager.h"
 
@@ -48,8 +59,28 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     // World panels.
 
     // Popups, options and button feedback.
+    {
+        using Marrowick::Stonequay::UI::Popup;
+        namespace Options = Marrowick::Gorsefield::UI;
+        registry.Register<Popup>("Popup").Method("Show", &Popup::Show).Method("Hide", &Popup::Hide);
+        registry.Register<AreaCompletedPopup>("AreaCompletedPopup")
+            .Method("Show", &Popup::Show)
+            .Method("Hide", &Popup::Hide)
+            .Method("LoadNextScene", &AreaCompletedPopup::LoadNextScene);
+        registry.Register<Options::OptionsPopup>("OptionsPopup")
+            .Method("Show", &Popup::Show)
+            .Method("Hide", &Popup::Hide);
+        registry.Register<Options::ToggleView>("ToggleView");
+        registry.Register<Options::AudioToggleController>("AudioToggleController");
+        registry.Register<Options::VibrationToggleController>("VibrationToggleController");
+        registry.Register<ButtonClickScaler>("ButtonClickScaler");
+        registry.Register<Marrowick::Stonequay::UI::InactiveButtonClickHandler>("InactiveButtonClickHandler");
+    }
 
     // Scenes, loading screen and level lifecycle.
+    registry.Register<Marrowick::Stonequay::Installers::SceneInstaller>("SceneInstaller");
+    registry.Register<Marrowick::Stonequay::UI::LoadingScreen>("LoadingScreen");
+    registry.Register<Marrowick::Stonequay::UI::ProgressBarView>("ProgressBarView");
 
     // Sound, music and vibration. A file can name clips and mixer groups only once their lookups
     // are registered (RegisterNamedObjects); SoundLibrary::ApplyTo hands the managers clips in code.
