@@ -16,8 +16,9 @@ struct RunResult {
 // No window, null backends, fixed step.
 RunResult RunHeadless(int64_t frames, double fixedStep);
 
-// The SDL window on the real clock, until it is closed (or after `frames` frames). Falls back to
-// headless (nullopt) when no window can be opened.
+// The SDL window on the real clock, until it is closed (or after `frames` frames). The window's
+// focus changes (switching away, minimising, coming back) reach the game as they come. Falls back
+// to headless (nullopt) when no window can be opened.
 std::optional<RunResult> RunWindow(std::optional<int64_t> frames);
 
 // Fixed step, drawing only frame `frames` (frame 0: the scene as opened) into a PNG.

@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/scenefile/ComponentRegistry.h"
+#include "game/Plugins/SoundManager/SoundManager.h"
+#include "game/Scripts/Core/AreaCompletedPopup.h"
 #include "game/Scripts/Core/Billboard.h"
 #include "game/Scripts/Core/Building.h"
 #include "game/Scripts/Core/CheatsController.h"
@@ -9,10 +11,24 @@
 #include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
+#include "game/Scripts/Core/MusicManager.h"
 #include "game/Scripts/Core/PathMover.h"
+#include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
+#include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/UI/AudioToggleController.h"
+#include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/InactiveButtonClickHandler.h"
+#include "game/Scripts/UI/LoadingScreen.h"
+#include "game/Scripts/UI/OptionsPopup.h"
+#include "game/Scripts/UI/Popup.h"
+#include "game/Scripts/UI/ProgressBarView.h"
+#include "game/Scripts/UI/ToggleView.h"
 #include "game/Scripts/UI/UpgradeItem.h"
+#include "game/Scripts/UI/VibrationToggleController.h"
+#include "game/Scripts/Utils/TouchCameraController.h"
+#include "game/Scripts/Utils/VibrationManager.h"
 
 // One section per area of the game, so each area's list grows on its own.
 void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
@@ -35,16 +51,42 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<Truck>("Truck");
 
     // Quests.
+    registry.Register<QuestsController>("QuestsController");
 
     // Camera and input.
+    registry.Register<TouchCameraController>("TouchCameraController");
 
     // World panels.
 
     // Popups, options and button feedback.
+    {
+        using Marrowick::Stonequay::UI::Popup;
+        namespace Options = Marrowick::Gorsefield::UI;
+        registry.Register<Popup>("Popup").Method("Show", &Popup::Show).Method("Hide", &Popup::Hide);
+        registry.Register<AreaCompletedPopup>("AreaCompletedPopup")
+            .Method("Show", &Popup::Show)
+            .Method("Hide", &Popup::Hide)
+            .Method("LoadNextScene", &AreaCompletedPopup::LoadNextScene);
+        registry.Register<Options::OptionsPopup>("OptionsPopup")
+            .Method("Show", &Popup::Show)
+            .Method("Hide", &Popup::Hide);
+        registry.Register<Options::ToggleView>("ToggleView");
+        registry.Register<Options::AudioToggleController>("AudioToggleController");
+        registry.Register<Options::VibrationToggleController>("VibrationToggleController");
+        registry.Register<ButtonClickScaler>("ButtonClickScaler");
+        registry.Register<Marrowick::Stonequay::UI::InactiveButtonClickHandler>("InactiveButtonClickHandler");
+    }
 
     // Scenes, loading screen and level lifecycle.
+    registry.Register<Marrowick::Stonequay::Installers::SceneInstaller>("SceneInstaller");
+    registry.Register<Marrowick::Stonequay::UI::LoadingScreen>("LoadingScreen");
+    registry.Register<Marrowick::Stonequay::UI::ProgressBarView>("ProgressBarView");
 
-    // Sound, music and vibration.
+    // Sound, music and vibration. A file can name clips and mixer groups only once their lookups
+    // are registered (RegisterNamedObjects); SoundLibrary::ApplyTo hands the managers clips in code.
+    registry.Register<Quietwell::SoundManager>("SoundManager");
+    registry.Register<Marrowick::Gorsefield::Sounds::MusicManager>("MusicManager");
+    registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.
 }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; quick when they are all there.
 # Usage: scripts/setup.sh [play|test|ci|bench]
+#   play, test  what `make play` and `make test` build with (configuring needs GoogleTest for both)
+#   ci          and the virtual display for the window run, and clang for the sanitizer build
+#   bench       and the benchmark libraries
 set -euo pipefail
 
 profile="${1:-play}"
-packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
   nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libglm-dev libfmt-dev libcli11-dev)
 case "$profile" in
-  play) ;;
-  test) packages+=(xvfb xauth) ;;
+  play | test) ;;
   ci) packages+=(xvfb xauth clang libclang-rt-14-dev) ;;
-  bench) packages+=(libboost-graph-dev) ;;
+  bench) packages+=(libbenchmark-dev libboost-graph-dev) ;;
   *) echo "setup.sh: unknown profile '$profile' (play, test, ci, bench)" >&2; exit 2 ;;
 esac
 

@@ -43,6 +43,7 @@ WaiterId AsyncScheduler::Add(Request&& request, std::coroutine_handle<> coroutin
     waiter.Coroutine = coroutine;
     waiter.Result = result;
     waiter.Condition = std::move(request.Condition);
+    waiter.FollowScene = std::move(request.FollowScene);
     waiter.Token = std::move(request.Token);
     waiter.Remaining = request.Seconds;
     waiter.StartFrame = Time::FrameCount();
@@ -73,6 +74,7 @@ bool AsyncScheduler::Complete(WaiterId id, WaitOutcome outcome, std::exception_p
     waiter->Coroutine = nullptr;
     waiter->Result = nullptr;
     waiter->Condition = nullptr;
+    waiter->FollowScene = nullptr;
     waiter->Token = CancellationToken();
     ++waiter->Generation;
     _freeSlots.push_back(id.Index);
@@ -168,6 +170,18 @@ void AsyncScheduler::OnSceneUnloading(int64_t sceneHandle) {
     }
     if (!IsSceneUnloaded(sceneHandle)) {
         _unloadedScenes.push_back(sceneHandle);
+    }
+    // Waits that follow this switch move to the scene that replaces it; the rest end now.
+    for (WaiterId id : _order) {
+        Waiter* waiter = Find(id);
+        if (!waiter || waiter->Scene != sceneHandle || !waiter->FollowScene) {
+            continue;
+        }
+        const int64_t to = waiter->FollowScene(sceneHandle);
+        if (to != 0 && to != sceneHandle && !IsSceneUnloaded(to)) {
+            waiter->Scene = to;
+            waiter->Result->MovedTo = to;
+        }
     }
     CancelWhere([sceneHandle](const Waiter& waiter) { return waiter.Scene == sceneHandle; });
 }

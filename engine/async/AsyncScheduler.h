@@ -20,6 +20,8 @@ enum class WaitOutcome : uint8_t { Pending, Done, Canceled, Failed };
 struct WaitResult {
     WaitOutcome Outcome = WaitOutcome::Pending;
     std::exception_ptr Error;
+    // Set when the wait followed a scene switch (Request::FollowScene): the scene it moved to.
+    int64_t MovedTo = 0;
 };
 
 struct WaiterId {
@@ -40,7 +42,9 @@ public:
 
     void OnAsyncPass() override;
     // Resumes every task of that scene that waits here with OperationCanceledException, at once;
-    // later waits of that scene's tasks fail at once. Scene handles are never reused.
+    // later waits of that scene's tasks fail at once. Scene handles are never reused. A wait whose
+    // FollowScene names the scene replacing this one moves to that scene instead (the awaiter of a
+    // scene load, see SceneLoad.h).
     void OnSceneUnloading(int64_t sceneHandle) override;
     // A component is being removed: the waits on its destroy token, or on any token cancelled by
     // now (those linked from it included), end now with OperationCanceledException, before the
@@ -58,6 +62,9 @@ public:
         std::function<bool()> Condition;
         CancellationToken Token;
         int64_t Scene = 0;
+        // Asked when the wait's scene unloads: the scene the wait moves to instead of being
+        // cancelled, or 0 to be cancelled with its scene.
+        std::function<int64_t(int64_t unloadingScene)> FollowScene;
     };
     detail::WaiterId Add(Request&& request, std::coroutine_handle<> coroutine, detail::WaitResult* result);
     // Ends a wait and resumes its coroutine now; false when the wait had already ended.
@@ -70,6 +77,7 @@ private:
         std::coroutine_handle<> Coroutine;
         detail::WaitResult* Result = nullptr;
         std::function<bool()> Condition;
+        std::function<int64_t(int64_t)> FollowScene;
         CancellationToken Token;
         double Remaining = 0.0;
         int64_t StartFrame = 0;

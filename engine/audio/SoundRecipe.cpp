@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -297,21 +297,20 @@ SoundRecipe SoundRecipe::Parse(std::string_view text) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax errors and numbers out of range (1e400) alike.
         throw SoundRecipeError(std::string("not valid JSON: ") + error.what());
     }
     return FromJson(json);
 }
 
 SoundRecipe SoundRecipe::Load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw SoundRecipeError(path.string() + ": cannot be read");
+    TextFile::Result read = TextFile::Read(path);
+    if (!read.Text) {
+        throw SoundRecipeError(path.string() + ": cannot be read (" + read.Reason() + ")");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     try {
-        return Parse(text.str());
+        return Parse(*read.Text);
     } catch (const SoundRecipeError& error) {
         throw SoundRecipeError(path.string() + ": " + error.what());
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/TypeName.h"
+
 namespace engine {
 
 // An operation that is not valid in the object's current state.
@@ -17,8 +19,5 @@ class DeadReferenceError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
-
-// The readable (demangled) name of a type, for messages.
-std::string TypeName(const std::type_info& type);
 
 } // namespace engine

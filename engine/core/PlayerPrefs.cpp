@@ -1,20 +1,14 @@
 #include "engine/core/PlayerPrefs.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <optional>
-#include <sstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -32,12 +26,9 @@ PrefsState& State() {
 }
 
 void MoveAside(const std::filesystem::path& path) {
-    std::filesystem::path aside = path;
-    aside += ".broken";
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        Log::Error(Log::Format("[PlayerPrefs] Could not move the broken file aside: {0}", error.message()));
+    std::string error;
+    if (!AtomicFile::MoveAside(path, ".broken", error)) {
+        Log::Error(Log::Format("[PlayerPrefs] Could not move the broken file aside: {0}", error));
     }
 }
 
@@ -50,14 +41,11 @@ PrefsState& Loaded() {
     state.Dirty = false;
     state.Values = nlohmann::ordered_json::object();
     std::filesystem::path path = PlayerPrefs::FilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    TextFile::Result read = TextFile::Read(path);
+    if (read.Missing()) {
         return state;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    auto parsed = nlohmann::ordered_json::parse(read.Text.value_or(""), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Error(Log::Format(
             "[PlayerPrefs] The preferences file '{0}' is broken; starting with empty preferences.",
@@ -67,55 +55,6 @@ PrefsState& Loaded() {
     }
     state.Values = std::move(parsed);
     return state;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes to a temporary file beside the target, flushes it to disk and renames it over the target,
-// so the file on disk is always either the old or the new complete text.
-std::optional<std::string> WriteAtomically(const std::filesystem::path& path, const std::string& text) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
-        return "cannot create the folder: " + error.message();
-    }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "cannot create the temporary file: " + std::string(std::strerror(errno));
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    std::string failure = ok ? std::string() : std::string(std::strerror(errno));
-    ::close(fd);
-    if (!ok) {
-        std::filesystem::remove(temporary, error);
-        return "cannot write the temporary file: " + failure;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        failure = std::strerror(errno);
-        std::filesystem::remove(temporary, error);
-        return "cannot replace the file: " + failure;
-    }
-    int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -162,9 +101,17 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     PrefsState& state = Loaded();
-    auto failure = WriteAtomically(FilePath(), state.Values.dump(2) + "\n");
-    if (failure) {
-        Log::Error(Log::Format("[PlayerPrefs] Saving '{0}' failed: {1}", FilePath().string(), *failure));
+    std::filesystem::path path = FilePath();
+    std::error_code folderError;
+    std::filesystem::create_directories(path.parent_path(), folderError);
+    std::string failure;
+    if (folderError) {
+        failure = "cannot create the folder: " + folderError.message();
+    } else {
+        AtomicFile::Write(path, state.Values.dump(2) + "\n", failure);
+    }
+    if (!failure.empty()) {
+        Log::Error(Log::Format("[PlayerPrefs] Saving '{0}' failed: {1}", path.string(), failure));
         return false;
     }
     state.Dirty = false;

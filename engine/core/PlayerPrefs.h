@@ -7,9 +7,9 @@
 namespace engine {
 
 // Small integer preferences kept in "PlayerPrefs.json" under the persistent data folder. Read on
-// first use; Save writes the whole file at once and atomically (a temporary file, flushed to disk,
-// renamed over the old one). A broken file is logged, moved aside to "PlayerPrefs.json.broken" and
-// treated as empty.
+// first use; Save writes the whole file at once through AtomicFile. A broken file is logged, moved
+// aside to "PlayerPrefs.json.broken" (a time-stamped name when an earlier one is there) and treated
+// as empty.
 class PlayerPrefs {
 public:
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

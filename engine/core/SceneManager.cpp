@@ -97,16 +97,26 @@ void SceneManager::ApplyPendingLoad() {
         return;
     }
     _queue.pop_front();
-    Open(operation->_buildIndex);
+    Open(*operation);
     operation->_progress = 1.0f;
     operation->_done = true;
     operation->Completed.Invoke(*operation);
 }
 
-void SceneManager::Open(int buildIndex) {
+void SceneManager::Open(AsyncOperation& operation) {
+    // The new scene's handle is known before the old scene unloads, so what follows the switch
+    // (the load's awaiter) can move to it.
+    operation._sceneHandle = ++_lastHandle;
+    struct Applying {
+        explicit Applying(const AsyncOperation& operation) { _applying = &operation; }
+        ~Applying() { _applying = nullptr; }
+        Applying(const Applying&) = delete;
+        Applying& operator=(const Applying&) = delete;
+    } applying(operation);
     UnloadActiveScene();
+    const int buildIndex = operation._buildIndex;
     const std::string& name = _buildList[static_cast<size_t>(buildIndex)];
-    _active = std::make_unique<Scene>(name, buildIndex, ++_lastHandle);
+    _active = std::make_unique<Scene>(name, buildIndex, operation._sceneHandle);
     Scene& scene = *_active;
     FrameSystems::SetCurrentSceneHandle(scene.Handle());
     {

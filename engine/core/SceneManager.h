@@ -24,10 +24,14 @@ public:
     Event<AsyncOperation&> Completed;
 
     const std::string& SceneName() const { return _sceneName; }
+    // The handle of the scene this load opens: 0 until its switch begins (when the scene it
+    // replaces starts unloading), then the new scene's, which is never reused.
+    int64_t SceneHandle() const { return _sceneHandle; }
 
 private:
     friend class SceneManager;
     std::string _sceneName;
+    int64_t _sceneHandle = 0;
     int _buildIndex = -1;
     bool _async = true;
     float _progress = 0.0f;
@@ -73,6 +77,10 @@ public:
     // End-of-frame step: advances the pending load, and applies it when due.
     static void ApplyPendingLoad();
     static bool HasPendingLoad() { return !_queue.empty(); }
+    // The load whose scene switch is running now (from the unloading of the scene it replaces to
+    // the end of opening its own), else nullptr. The awaiter of a load asks it to follow the switch
+    // (engine/async/SceneLoad.h).
+    static const AsyncOperation* LoadBeingApplied() { return _applying; }
 
     // Closes the open scene: systems' OnSceneUnloading, routines stopped, destroy tokens
     // cancelled, on-destroy of woken components, the Dispose hook, then everything is dropped.
@@ -84,7 +92,7 @@ public:
 private:
     static std::shared_ptr<AsyncOperation> Request(int buildIndex, bool async);
     static int IndexOf(const std::string& name);
-    static void Open(int buildIndex);
+    static void Open(AsyncOperation& operation);
 
     static inline std::vector<std::string> _buildList;
     static inline std::map<std::string, SceneBuilder> _builders;
@@ -92,6 +100,7 @@ private:
     static inline std::unique_ptr<Scene> _active;
     static inline std::deque<std::shared_ptr<AsyncOperation>> _queue;
     static inline int64_t _lastHandle = 0;
+    static inline const AsyncOperation* _applying = nullptr;
 };
 
 } // namespace engine

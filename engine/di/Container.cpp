@@ -214,8 +214,12 @@ void Container::Initialize() {
         try {
             std::shared_ptr<void>& instance = InstanceOf(binding);
             due.push_back(static_cast<IInitializable*>(contract->Cast(instance.get())));
-        } catch (const ContainerError& error) {
+        } catch (const std::exception& error) {
+            // Whatever its constructor or Construct threw: this one is left out, the rest go on.
             Log::Error(Log::Format("Cannot initialise {0}: {1}", TypeName(binding.Concrete), error.what()));
+        } catch (...) {
+            Log::Error(Log::Format("Cannot initialise {0}: an error that is not a std::exception",
+                                   TypeName(binding.Concrete)));
         }
     }
     for (IInitializable* initializable : due) {
@@ -223,6 +227,8 @@ void Container::Initialize() {
             initializable->Initialize();
         } catch (const std::exception& error) {
             Log::Exception(error);
+        } catch (...) {
+            Log::Error("An Initialize threw an error that is not a std::exception");
         }
     }
 }
@@ -239,6 +245,9 @@ void Container::Dispose() {
             static_cast<IDisposable*>(contract->Cast(binding.Instance.get()))->Dispose();
         } catch (const std::exception& error) {
             Log::Exception(error);
+        } catch (...) {
+            Log::Error(Log::Format("The Dispose of {0} threw an error that is not a std::exception",
+                                   TypeName(binding.Concrete)));
         }
     }
 }

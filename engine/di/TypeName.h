@@ -1,16 +1,10 @@
 #pragma once
 
-#include <string>
-#include <typeindex>
-#include <typeinfo>
+#include "engine/core/TypeName.h"
 
 namespace engine::di {
 
-// The readable (demangled) name of a type, for error messages.
-std::string TypeName(std::type_index type);
-
-template <class T> std::string TypeName() {
-    return TypeName(std::type_index(typeid(T)));
-}
+// The container's messages use the engine's one type-name helper.
+using engine::TypeName;
 
 } // namespace engine::di

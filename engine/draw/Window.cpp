@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/MouseTouchSource.h"
 #include "engine/render/Screen.h"
@@ -102,9 +103,50 @@ int ButtonIndex(Uint8 button) {
 
 } // namespace
 
+std::optional<bool> WindowFocus::OnEvent(const SDL_Event& event) {
+    const bool before = HasFocus();
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _focused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            _focused = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            _shown = false;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            _shown = true;
+            break;
+        default:
+            return std::nullopt;
+        }
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        _shown = false;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        _shown = true;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const bool after = HasFocus();
+    return after != before ? std::optional<bool>(after) : std::nullopt;
+}
+
 bool Window::PumpEvents(MouseTouchSource& mouse) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (std::optional<bool> focus = _focus.OnEvent(event)) {
+            // A desktop player who switches away has the progress saved, as a phone player has.
+            Application::SendFocus(*focus);
+        }
         switch (event.type) {
         case SDL_QUIT:
             _closed = true;

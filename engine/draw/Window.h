@@ -1,18 +1,35 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/draw/SceneDrawer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace engine {
 class MouseTouchSource;
 }
 
 namespace engine::draw {
+
+// The application's focus as the window's events tell it: lost when the window loses the keyboard
+// focus, is minimised or hidden (or the system sends the app to the background); back when it has
+// the keyboard focus again and is shown. Only changes are reported, so minimising (which also
+// takes the focus) is one loss. Starts focused.
+class WindowFocus {
+public:
+    // The new focus when this event changes it; nullopt for any other event.
+    std::optional<bool> OnEvent(const SDL_Event& event);
+    bool HasFocus() const { return _focused && _shown; }
+
+private:
+    bool _focused = true;
+    bool _shown = true;
+};
 
 // The desktop window: an SDL window with a renderer (hardware when there is one, else software) and
 // a scene drawer. It keeps Screen at the window's drawable size and feeds the mouse to the
@@ -26,8 +43,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles the pending window events; false once the user has closed the window.
+    // Handles the pending window events; false once the user has closed the window. A change of
+    // focus (see WindowFocus) goes to Application::SendFocus (OnApplicationFocus), as it comes.
     bool PumpEvents(MouseTouchSource& mouse);
+    bool HasFocus() const { return _focus.HasFocus(); }
     // Draws the open scene and shows it.
     void Render();
 
@@ -44,6 +63,7 @@ private:
     SDL_Renderer* _renderer;
     bool _software;
     bool _closed = false;
+    WindowFocus _focus;
     std::unique_ptr<SceneDrawer> _drawer;
 };
 

@@ -1,93 +1,55 @@
 #include "engine/json/Json.h"
 
-#include <cstdint>
+#include "engine/core/TextFile.h"
 
 namespace engine::json {
 
 namespace {
 
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
-std::size_t ValidSequenceLength(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t k) {
-        return static_cast<std::uint8_t>(text[k]);
-    };
-    std::uint8_t lead = byte(i);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    std::uint8_t low = 0x80;
-    std::uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) {
-            low = 0xA0; // overlong
-        } else if (lead == 0xED) {
-            high = 0x9F; // surrogates
-        }
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) {
-            low = 0x90;
-        } else if (lead == 0xF4) {
-            high = 0x8F;
-        }
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    if (byte(i + 1) < low || byte(i + 1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
-            return 0;
+// Where the text first opens a level deeper than MaxDepth, or npos. Brackets inside strings do not
+// count; the parser finds any other fault.
+std::size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
         }
     }
-    return length;
+    return std::string_view::npos;
 }
 
 } // namespace
 
 bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = ValidSequenceLength(text, i);
-        if (length == 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+    return TextFile::IsValidUtf8(text);
 }
 
 std::string SanitizeUtf8(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = ValidSequenceLength(text, i);
-        if (length == 0) {
-            result += ReplacementCharacter;
-            ++i;
-        } else {
-            result.append(text.substr(i, length));
-            i += length;
-        }
-    }
-    return result;
+    return TextFile::SanitizeUtf8(text);
 }
 
 ParseResult Parse(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
-    std::string clean = IsValidUtf8(text) ? std::string(text) : SanitizeUtf8(text);
+    std::string clean = TextFile::Decode(text);
     ParseResult result;
+    if (std::size_t at = TooDeepAt(clean); at != std::string_view::npos) {
+        result.Error = "the document is nested deeper than " + std::to_string(MaxDepth) +
+                       " levels (at byte " + std::to_string(at) + ")";
+        return result;
+    }
     try {
         result.Value = Tree::parse(clean);
     } catch (const Tree::exception& error) {

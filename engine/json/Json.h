@@ -16,11 +16,16 @@ struct ParseResult {
     std::string Error;         // why, when Value is empty
 };
 
-// Parses a whole document. Never throws: invalid UTF-8 is replaced by U+FFFD first and a leading
-// byte-order mark is skipped; a syntax error is reported in the result.
+// The deepest nesting of arrays and objects a document may have (the top-level array or object is
+// level 1). Deeper documents are refused, so nothing that walks a parsed tree can run out of stack.
+inline constexpr int MaxDepth = 256;
+
+// Parses a whole document. Never throws: the text is decoded as engine::TextFile::Decode does (a
+// leading byte-order mark skipped, invalid UTF-8 replaced by U+FFFD); a syntax error, a number out
+// of range or nesting deeper than MaxDepth is reported in the result.
 ParseResult Parse(std::string_view text);
 
-// The text with every invalid UTF-8 sequence replaced by U+FFFD.
+// The text with every invalid UTF-8 sequence replaced by U+FFFD (engine::TextFile's).
 std::string SanitizeUtf8(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 

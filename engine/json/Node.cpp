@@ -8,9 +8,7 @@
 
 namespace engine::json {
 
-namespace {
-
-const char* TypeName(const Tree& value) {
+const char* KindName(const Tree& value) {
     switch (value.type()) {
     case Tree::value_t::null:
         return "null";
@@ -30,6 +28,8 @@ const char* TypeName(const Tree& value) {
         return "an unsupported value";
     }
 }
+
+namespace {
 
 std::string FullText(const Tree& value) {
     Writer writer;
@@ -146,7 +146,7 @@ std::int64_t ToInteger(const Tree& value, const std::string& path, std::int64_t 
         return *number < min || *number > max ? outOfRange() : *number;
     }
     default:
-        throw ConversionError(path, std::string("expected an integer, found ") + TypeName(value));
+        throw ConversionError(path, std::string("expected an integer, found ") + KindName(value));
     }
 }
 
@@ -161,7 +161,7 @@ double ToDouble(const Tree& value, const std::string& path) {
         }
         number = *parsed;
     } else {
-        throw ConversionError(path, std::string("expected a number, found ") + TypeName(value));
+        throw ConversionError(path, std::string("expected a number, found ") + KindName(value));
     }
     if (!std::isfinite(number)) {
         throw ConversionError(path, ValueText(value) + " is out of range");
@@ -200,7 +200,7 @@ bool ToBool(const Tree& value, const std::string& path) {
         }
         throw ConversionError(path, ValueText(value) + " is not a boolean");
     }
-    throw ConversionError(path, std::string("expected a boolean, found ") + TypeName(value));
+    throw ConversionError(path, std::string("expected a boolean, found ") + KindName(value));
 }
 
 std::string ToText(const Tree& value, const std::string& path) {
@@ -213,12 +213,12 @@ std::string ToText(const Tree& value, const std::string& path) {
     if (value.is_number() || value.is_boolean()) {
         return FullText(value);
     }
-    throw ConversionError(path, std::string("expected a string, found ") + TypeName(value));
+    throw ConversionError(path, std::string("expected a string, found ") + KindName(value));
 }
 
 std::optional<Node> Node::Member(std::string_view name) const {
     if (!_value->is_object()) {
-        Fail(std::string("expected an object, found ") + TypeName(*_value));
+        Fail(std::string("expected an object, found ") + KindName(*_value));
     }
     const Tree* found = nullptr;
     std::string foundName;
@@ -246,7 +246,7 @@ std::optional<Node> Node::Member(std::string_view name) const {
 
 std::vector<Node> Node::Elements() const {
     if (!_value->is_array()) {
-        Fail(std::string("expected an array, found ") + TypeName(*_value));
+        Fail(std::string("expected an array, found ") + KindName(*_value));
     }
     std::vector<Node> elements;
     elements.reserve(_value->size());
@@ -259,7 +259,7 @@ std::vector<Node> Node::Elements() const {
 
 std::vector<std::pair<std::string, Node>> Node::Members() const {
     if (!_value->is_object()) {
-        Fail(std::string("expected an object, found ") + TypeName(*_value));
+        Fail(std::string("expected an object, found ") + KindName(*_value));
     }
     std::vector<std::pair<std::string, Node>> members;
     for (const auto& [name, member] : _value->items()) {

@@ -30,6 +30,8 @@ private:
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// What kind of value this is, for messages: "null", "an object", "a number", ...
+const char* KindName(const Tree& value);
 
 // Checked conversions of single values. Each throws ConversionError naming `path`.
 // Integers: an integral number in range, or text that reads as one. Floats: any number in range, or

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 
@@ -15,32 +16,69 @@ namespace {
 float HalfHeightAtUnitDepth(float fieldOfView) {
     return std::tan(glm::radians(fieldOfView) * 0.5f);
 }
+
+// Cameras that exist and have not woken, in the order they were made (never destroyed, like the
+// registry, so a camera torn down at exit can still leave it).
+std::vector<Camera*>& Unwoken() {
+    static auto* list = new std::vector<Camera*>();
+    return *list;
+}
+
+void Forget(std::vector<Camera*>& list, Camera* camera) {
+    list.erase(std::remove(list.begin(), list.end(), camera), list.end());
+}
 } // namespace
+
+Camera::Camera() {
+    Unwoken().push_back(this);
+}
 
 Camera::Camera(const Camera& other)
     : Component(other), _mainTag(other._mainTag), _fieldOfView(other._fieldOfView),
       _nearClipPlane(other._nearClipPlane), _farClipPlane(other._farClipPlane),
-      _backgroundColor(other._backgroundColor) {}
+      _backgroundColor(other._backgroundColor) {
+    Unwoken().push_back(this);
+}
 
 Camera::~Camera() {
     Registry<Camera>::Remove(this);
+    Forget(Unwoken(), this);
 }
 
 void Camera::Awake() {
+    Forget(Unwoken(), this);
     Registry<Camera>::Add(this);
 }
 
 Camera* Camera::Main() {
+    if (!SceneManager::HasActiveScene()) {
+        return nullptr;
+    }
+    const Scene* active = &SceneManager::GetActiveScene();
     Camera* firstActive = nullptr;
-    for (Camera* camera : Registry<Camera>::All()) {
-        if (!camera->IsActiveAndEnabled()) {
-            continue;
+    // True when the camera is the answer.
+    auto visit = [&](Camera* camera) {
+        // Active and enabled implies attached to an object, so its scene can be read.
+        if (!camera->IsActiveAndEnabled() || &camera->gameObject().GetScene() != active) {
+            return false;
         }
         if (camera->_mainTag) {
-            return camera;
+            return true;
         }
         if (firstActive == nullptr) {
             firstActive = camera;
+        }
+        return false;
+    };
+    for (Camera* camera : Registry<Camera>::All()) {
+        if (visit(camera)) {
+            return camera;
+        }
+    }
+    // Made but not woken yet: the scene is opening, or an activation is waking it after others.
+    for (Camera* camera : Unwoken()) {
+        if (visit(camera)) {
+            return camera;
         }
     }
     return firstActive;

@@ -20,12 +20,15 @@ namespace engine {
 // depth in world units along the camera's forward axis (negative: behind the camera).
 class Camera : public Component {
 public:
-    Camera() = default;
+    Camera();
     Camera(const Camera& other);
     ~Camera() override;
 
-    // The scene's main camera: the first active camera (in the order they woke) marked with the
-    // main tag, else the first active camera; nullptr when there is none.
+    // The active scene's main camera: the first camera active in the hierarchy marked with the
+    // main tag, else the first active camera; nullptr when there is none. Cameras that have not
+    // woken yet count too (a component asking in its Awake finds the camera that stands after it
+    // in the scene), after the woken ones: woken cameras in the order they woke, then the others in
+    // the order they were made.
     static Camera* Main();
     // Every camera that has woken and still exists, in the order they woke.
     static const std::vector<Camera*>& All() { return Registry<Camera>::All(); }

@@ -1,7 +1,7 @@
 #include "engine/scenefile/ComponentRegistry.h"
 
 #include "engine/core/Errors.h"
-#include "engine/scenefile/FieldIo.h"
+#include "engine/scenefile/FieldWriter.h"
 
 namespace engine::scenefile {
 

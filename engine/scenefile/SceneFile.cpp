@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Vector.h"
-#include "engine/scenefile/FieldIo.h"
+#include "engine/scenefile/AssetLoader.h"
+#include "engine/scenefile/FieldReader.h"
+#include "engine/scenefile/JsonPointer.h"
 #include "engine/scenefile/TemplateCopy.h"
 
 namespace engine::scenefile {
@@ -17,6 +19,7 @@ namespace {
 
 using detail::Deferred;
 using detail::FieldReader;
+using detail::JsonPointer;
 using detail::PointerToken;
 using detail::ReadContext;
 
@@ -30,11 +33,11 @@ public:
 
     void Build(const json::Tree& root) {
         if (!root.is_object()) {
-            Fail("", "expected an object with \"objects\"");
+            Fail("expected an object with \"objects\"");
         }
         auto objects = root.find("objects");
         if (objects == root.end()) {
-            Fail("", "missing \"objects\"");
+            Fail("missing \"objects\"");
         }
         for (auto it = root.begin(); it != root.end(); ++it) {
             if (_context.Warn && it.key() != "objects") {
@@ -42,22 +45,32 @@ public:
                     Log::Format("{0}: /{1}: unknown field, ignored.", _context.File, PointerToken(it.key())));
             }
         }
-        Objects(*objects, "/objects", nullptr, "");
+        JsonPointer::Scope scope(_context.Pointer, "objects");
+        Objects(*objects, nullptr, "", 1);
         detail::ResolvePending(_context);
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& path, const std::string& detail) {
-        throw SceneFileError(_context.File, path, detail);
+    // The fault is at the value the pointer names.
+    [[noreturn]] void Fail(const std::string& detail) {
+        throw SceneFileError(_context.File, _context.Pointer.Text(), detail);
+    }
+    // The fault is at a member of that value.
+    [[noreturn]] void FailAt(std::string_view member, const std::string& detail) {
+        throw SceneFileError(_context.File, _context.Pointer.Text() + "/" + PointerToken(member), detail);
     }
 
-    void Objects(const json::Tree& list, const std::string& path, Transform* parent,
-                 const std::string& parentPath) {
+    void Objects(const json::Tree& list, Transform* parent, const std::string& parentPath, int depth) {
         if (!list.is_array()) {
-            Fail(path, "expected an array of objects");
+            Fail("expected an array of objects");
         }
         for (size_t i = 0; i < list.size(); ++i) {
-            ReadObject(list[i], path + "/" + std::to_string(i), parent, parentPath);
+            JsonPointer::Scope scope(_context.Pointer, i);
+            if (depth > SceneFile::MaxObjectDepth) {
+                Fail("objects are nested deeper than " + std::to_string(SceneFile::MaxObjectDepth) +
+                     " levels");
+            }
+            ReadObject(list[i], parent, parentPath, depth);
         }
     }
 
@@ -66,22 +79,21 @@ private:
         return it == object.end() ? nullptr : &*it;
     }
 
-    void ReadObject(const json::Tree& node, const std::string& path, Transform* parent,
-                    const std::string& parentPath) {
+    void ReadObject(const json::Tree& node, Transform* parent, const std::string& parentPath, int depth) {
         if (!node.is_object()) {
-            Fail(path, "expected an object");
+            Fail("expected an object");
         }
         const json::Tree* name = Member(node, "name");
         if (name == nullptr) {
-            Fail(path, "missing \"name\"");
+            Fail("missing \"name\"");
         }
         if (!name->is_string()) {
-            Fail(path + "/name", "expected a string");
+            FailAt("name", "expected a string");
         }
         bool active = true;
         if (const json::Tree* flag = Member(node, "active")) {
             if (!flag->is_boolean()) {
-                Fail(path + "/active", "expected true or false");
+                FailAt("active", "expected true or false");
             }
             active = flag->get<bool>();
         }
@@ -89,8 +101,8 @@ private:
             const std::string& key = it.key();
             if (_context.Warn && key != "name" && key != "active" && key != "transform" &&
                 key != "components" && key != "children") {
-                Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File, path,
-                                         PointerToken(key)));
+                Log::Warning(Log::Format("{0}: {1}/{2}: unknown field, ignored.", _context.File,
+                                         _context.Pointer.Text(), PointerToken(key)));
             }
         }
         GameObject& object = _scene.CreateGameObject(name->get<std::string>());
@@ -100,31 +112,35 @@ private:
         std::string objectPath = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
         _objects.emplace(objectPath, &object);
         if (const json::Tree* transform = Member(node, "transform")) {
-            ReadTransform(*transform, path + "/transform", object.transform());
+            JsonPointer::Scope scope(_context.Pointer, "transform");
+            ReadTransform(*transform, object.transform());
         }
         if (const json::Tree* components = Member(node, "components")) {
+            JsonPointer::Scope scope(_context.Pointer, "components");
             if (!components->is_array()) {
-                Fail(path + "/components", "expected an array of components");
+                Fail("expected an array of components");
             }
             std::vector<Component*> claimed;
             for (size_t i = 0; i < components->size(); ++i) {
-                AddComponent((*components)[i], path + "/components/" + std::to_string(i), object, claimed);
+                JsonPointer::Scope index(_context.Pointer, i);
+                AddComponent((*components)[i], object, claimed);
             }
         }
         if (const json::Tree* children = Member(node, "children")) {
-            Objects(*children, path + "/children", &object.transform(), objectPath);
+            JsonPointer::Scope scope(_context.Pointer, "children");
+            Objects(*children, &object.transform(), objectPath, depth + 1);
         }
         object.SetActive(active);
     }
 
-    void ReadTransform(const json::Tree& node, const std::string& path, Transform& transform) {
+    void ReadTransform(const json::Tree& node, Transform& transform) {
         if (!node.is_object()) {
-            Fail(path, "expected an object with position, rotation and scale");
+            Fail("expected an object with position, rotation and scale");
         }
         Vector3 position = transform.LocalPosition();
         Vector3 rotation{0.0f, 0.0f, 0.0f};
         Vector3 scale = transform.LocalScale();
-        FieldReader reader(_context, node, path, "", 0);
+        FieldReader reader(_context, node, 0);
         reader.Field("position", position);
         reader.Field("rotation", rotation);
         reader.Field("scale", scale);
@@ -134,21 +150,20 @@ private:
         transform.SetLocalScale(scale);
     }
 
-    void AddComponent(const json::Tree& node, const std::string& path, GameObject& object,
-                      std::vector<Component*>& claimed) {
+    void AddComponent(const json::Tree& node, GameObject& object, std::vector<Component*>& claimed) {
         if (!node.is_object()) {
-            Fail(path, "expected an object with \"type\"");
+            Fail("expected an object with \"type\"");
         }
         const json::Tree* typeName = Member(node, "type");
         if (typeName == nullptr) {
-            Fail(path, "missing \"type\"");
+            Fail("missing \"type\"");
         }
         if (!typeName->is_string()) {
-            Fail(path + "/type", "expected a component type name");
+            FailAt("type", "expected a component type name");
         }
         const auto* type = _registry.Find(typeName->get<std::string>());
         if (type == nullptr) {
-            Fail(path + "/type", "unknown component type \"" + typeName->get<std::string>() + "\"");
+            FailAt("type", "unknown component type \"" + typeName->get<std::string>() + "\"");
         }
         Component* component = nullptr;
         // A companion that an earlier component added is the one the file describes.
@@ -165,13 +180,13 @@ private:
                 component = &type->Add(object);
             }
             claimed.push_back(component);
-            FieldReader reader(_context, node, path, "", component->InstanceId());
+            FieldReader reader(_context, node, component->InstanceId());
             type->VisitFields(*component, reader);
             reader.WarnUnknown({"type"});
         } catch (const SceneFileError&) {
             throw;
         } catch (const std::exception& error) {
-            Fail(path, error.what());
+            Fail(error.what());
         }
     }
 

@@ -21,6 +21,10 @@ public:
     // adds nothing: it throws SceneFileError naming the file and the JSON path of the fault.
     static void Load(Scene& scene, const std::filesystem::path& file, const ComponentRegistry& registry,
                      const std::filesystem::path& contentRoot);
+
+    // Objects may be nested this many levels deep (a top-level object is level 1); a deeper one is
+    // a SceneFileError at its path.
+    static constexpr int MaxObjectDepth = 64;
 };
 
 // The process-wide set-up of scene files.

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/scenefile/FieldIo.h"
+#include "engine/scenefile/CopyReader.h"
+#include "engine/scenefile/CopyWriter.h"
 
 namespace engine::scenefile {
 
@@ -58,30 +59,26 @@ void TemplateCopy::CopyFields(const ComponentRegistry& registry, const GameObjec
         if (type == nullptr || registry.FindFor(*to) != type) {
             continue;
         }
-        detail::WriteContext written;
-        written.Registry = &registry;
-        written.Copy = true;
+        detail::CopyTables taken;
         json::Tree fields = json::Tree::object();
-        detail::FieldWriter writer(written, fields, "", from->InstanceId());
+        detail::CopyWriter writer(taken, fields, "", from->InstanceId());
         type->VisitFields(*from, writer);
 
-        detail::ReadContext reading;
-        reading.File = "copy of '" + original.Name() + "'";
-        reading.Registry = &registry;
-        reading.Copy = true;
-        for (Object* target : written.Objects) {
-            reading.CopyObjects.push_back(Remapped(pairs, target));
+        // What the original refers to inside the copied hierarchy becomes the copy's own.
+        detail::CopyTables given;
+        for (Object* target : taken.Objects) {
+            given.Objects.push_back(Remapped(pairs, target));
         }
-        reading.CopyAssets = std::move(written.Assets);
-        for (detail::PersistentCall call : written.Calls) {
+        given.Assets = std::move(taken.Assets);
+        for (detail::PersistentCall call : taken.Calls) {
             if (Component* target = call.Target.getOrNull()) {
                 call.Target = Ref<Component>(static_cast<Component*>(Remapped(pairs, target)));
             }
-            reading.CopyCalls.push_back(std::move(call));
+            given.Calls.push_back(std::move(call));
         }
-        detail::FieldReader reader(reading, fields, "", "", to->InstanceId());
+        detail::CopyReader reader(registry, given, "copy of '" + original.Name() + "'", fields, "",
+                                  to->InstanceId());
         type->VisitFields(*to, reader);
-        detail::ResolvePending(reading);
     }
 }
 

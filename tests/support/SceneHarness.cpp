@@ -30,8 +30,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/AtomicFile.h"
 #include "game/GameComponents.h"
-#include "game/Scripts/SaveSystem/AtomicFile.h"
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
 #include "game/Scripts/Utils/InputBlocker.h"
 
@@ -39,7 +39,7 @@ namespace testsupport {
 
 namespace {
 
-using Marrowick::Stonequay::SaveSystem::AtomicFile;
+using engine::AtomicFile;
 using Marrowick::Stonequay::SaveSystem::SaveLoadManager;
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {

@@ -17,7 +17,7 @@
 //         ASSERT_TRUE(harness.Click("RedHouse"));           // a world object, through the camera
 //         harness.Seconds(5.0);
 //         EXPECT_TRUE(harness.Log().Contains("built"));
-//         EXPECT_NE(harness.SaveText().find("house"), std::string::npos);
+//         EXPECT_NE(harness.SaveText().value_or("").find("house"), std::string::npos);
 //         EXPECT_EQ(harness.AnalyticsLines().size(), 1u);
 //     }
 //

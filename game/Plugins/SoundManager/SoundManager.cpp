@@ -12,6 +12,24 @@
 
 namespace Quietwell {
 
+void SoundManager::SoundEntity::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("soundType", soundType);
+    visitor.Field("soundClip", soundClip);
+    visitor.Field("volumeLow", volumeLow);
+    visitor.Field("volumeHigh", volumeHigh);
+    visitor.Field("pitchLow", pitchLow);
+    visitor.Field("pitchHigh", pitchHigh);
+}
+
+void SoundManager::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("_initialPoolSize", _initialPoolSize);
+    visitor.Field("_mixerGroup", _mixerGroup);
+    visitor.Field("_canGrowPool", _canGrowPool);
+    visitor.Field("_loggingType", _loggingType);
+    visitor.Field("_checkUnassignedSounds", _checkUnassignedSounds);
+    visitor.Field("_soundList", _soundList);
+}
+
 namespace {
 constexpr GameSound AllSoundTypes[] = {
     GameSound::None,           GameSound::UiSound,    GameSound::NewStar, GameSound::ConstructionCompleted,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/json/EnumNames.h"
+#include "engine/scenefile/FieldVisitor.h"
 #include "game/Plugins/SoundManager/GameSound.h"
 #include "game/Plugins/SoundManager/IRoutineControl.h"
 #include "game/Plugins/SoundManager/SingletonBehaviour.h"
@@ -36,6 +39,8 @@ public:
         float volumeHigh = 1.0f;
         float pitchLow = 1.0f;
         float pitchHigh = 1.0f;
+
+        void VisitFields(engine::scenefile::FieldVisitor& visitor);
     };
 
     enum class LoggingType : int32_t {
@@ -87,6 +92,8 @@ public:
     void SetCheckUnassignedSounds(bool check) { _checkUnassignedSounds = check; }
     const std::vector<SoundEntity>& SoundList() const { return _soundList; }
     void SetSoundList(std::vector<SoundEntity> soundList) { _soundList = std::move(soundList); }
+    // The settings as a scene file stores them.
+    void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
     void OnCreated() override;
@@ -141,5 +148,15 @@ private:
     std::vector<std::unique_ptr<SoundPlayer>> _players;
     bool _expediting = false;
 };
+
+inline constexpr engine::json::EnumEntry<SoundManager::LoggingType> LoggingTypeNames[] = {
+    {"None", SoundManager::LoggingType::None},
+    {"LogOnlyInEditor", SoundManager::LoggingType::LogOnlyInEditor},
+    {"LogAlways", SoundManager::LoggingType::LogAlways},
+};
+inline std::span<const engine::json::EnumEntry<SoundManager::LoggingType>>
+JsonEnumNames(SoundManager::LoggingType) {
+    return LoggingTypeNames;
+}
 
 } // namespace Quietwell

@@ -1,16 +1,13 @@
 #include "game/Scripts/Configs/ConfigFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/TextFile.h"
 
 engine::json::Tree ConfigFile::ReadTree(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        throw ConfigFileError("Config file " + file.string() + " cannot be opened");
+    engine::TextFile::Result read = engine::TextFile::ReadBytes(file);
+    if (!read.Text) {
+        throw ConfigFileError("Config file " + file.string() + " cannot be opened (" + read.Reason() + ")");
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    auto parsed = engine::json::Parse(text.str());
+    auto parsed = engine::json::Parse(*read.Text);
     if (!parsed.Value) {
         throw ConfigFileError("Config file " + file.string() + " is not valid JSON: " + parsed.Error);
     }

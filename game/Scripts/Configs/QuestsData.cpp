@@ -1,5 +1,8 @@
 #include "game/Scripts/Configs/QuestsData.h"
 
+#include <string>
+#include <unordered_map>
+
 QuestEntry QuestEntry::FromJson(const engine::json::Node& node) {
     QuestEntry row;
     node.Read("Chapter", row.Chapter);
@@ -14,8 +17,18 @@ QuestEntry QuestEntry::FromJson(const engine::json::Node& node) {
 std::shared_ptr<QuestsData> QuestsData::FromJson(const engine::json::Node& node) {
     auto data = std::make_shared<QuestsData>();
     if (auto rows = node.Member("Quests"); rows && !rows->IsNull()) {
+        // The Index is the quest's saved id and its analytics number, so two rows may not share one.
+        std::unordered_map<int32_t, std::string> seen;
         for (const auto& element : rows->Elements()) {
-            data->Quests.push_back(QuestEntry::FromJson(element));
+            QuestEntry row = QuestEntry::FromJson(element);
+            const auto [first, added] = seen.emplace(row.Index, element.Path());
+            if (!added) {
+                const auto index = element.Member("Index");
+                throw engine::json::ConversionError(index ? index->Path() : element.Path() + ".Index",
+                                                    "quest Index " + std::to_string(row.Index) +
+                                                        " is already used by " + first->second);
+            }
+            data->Quests.push_back(std::move(row));
         }
     }
     return data;

@@ -12,6 +12,13 @@ namespace Marrowick::Gorsefield::Sounds {
 
 using engine::async::Task;
 
+void MusicManager::VisitFields(engine::scenefile::FieldVisitor& visitor) {
+    visitor.Field("_backgroundMusic", _backgroundMusic);
+    visitor.Field("_fadeDuration", _fadeDuration);
+    visitor.Field("_volume", _volume);
+    visitor.Field("_soundOutput", _soundOutput);
+}
+
 void MusicManager::PlayMusic() {
     engine::RandomGenerator generator;
     _currentClipIndex = generator.Next(0, static_cast<int32_t>(_backgroundMusic.size()));

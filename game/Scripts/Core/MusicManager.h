@@ -10,6 +10,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/scenefile/FieldVisitor.h"
 
 namespace Marrowick::Gorsefield::Sounds {
 
@@ -37,6 +38,7 @@ public:
     const engine::Ref<engine::AudioSource>& SoundOutput() const { return _soundOutput; }
     void SetSoundOutput(engine::Ref<engine::AudioSource> output) { _soundOutput = std::move(output); }
     int32_t CurrentClipIndex() const { return _currentClipIndex; }
+    void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:
     void Awake() override { PlayMusic(); }

@@ -1,55 +1,21 @@
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
 
-#include <chrono>
-#include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "game/Scripts/SaveSystem/AtomicFile.h"
+#include "engine/core/TextFile.h"
 
 namespace Marrowick::Stonequay::SaveSystem {
 
+using engine::AtomicFile;
 using engine::Log;
 using engine::json::Layout;
 using engine::json::Node;
 using engine::json::Tree;
 
 namespace {
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
-    std::filesystem::path result = path;
-    result += suffix;
-    return result;
-}
-
-std::string UtcStamp();
-
-// `path` + suffix, or with a time stamp (and a counter) added when that file exists already, so an
-// earlier copy is never replaced.
-std::filesystem::path FreeNameBeside(const std::filesystem::path& path, const std::string& suffix) {
-    std::filesystem::path name = WithSuffix(path, suffix);
-    std::error_code error;
-    if (std::filesystem::exists(name, error)) {
-        std::filesystem::path stamped = WithSuffix(name, "-" + UtcStamp());
-        name = stamped;
-        for (int n = 1; std::filesystem::exists(name, error); ++n) {
-            name = WithSuffix(stamped, "-" + std::to_string(n));
-        }
-    }
-    return name;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
 
 // The entries of a document, or the reason it is not one.
 std::optional<std::vector<SaveObject>> ReadEntries(const std::string& text, std::string& reason) {
@@ -114,7 +80,7 @@ void SaveLoadManager::ResetForTests() {
     _initialized = false;
     _loadedText.reset();
     _backupPending = false;
-    _writeBlocked = false;
+    _writeBlocked.reset();
 }
 
 void SaveLoadManager::InitSaveData() {
@@ -137,12 +103,34 @@ void SaveLoadManager::EnsureSaveFolderExists() {
 void SaveLoadManager::LoadOrInitializeSaveData() {
     _loadedText.reset();
     _backupPending = false;
-    _writeBlocked = false;
-    std::error_code error;
-    if (std::filesystem::exists(SavePath(), error)) {
-        LoadExistingSaveData();
-    } else {
+    _writeBlocked.reset();
+    RemoveStaleTemporaryFile();
+    engine::TextFile::Result read = engine::TextFile::ReadBytes(SavePath());
+    if (read.Missing()) {
         InitializeNewSaveData();
+    } else if (!read.Text) {
+        // Not corruption: the player's progress may be intact behind a permission or a mount.
+        Log::Error("[SaveLoadManager] The save file " + SavePath().string() + " cannot be read (" +
+                   read.Reason() +
+                   "); it is left as it is and nothing is saved over it until the next start");
+        saveObjects.emplace(std::vector<SaveObject>{});
+        _writeBlocked = "the save file could not be read at start";
+    } else {
+        LoadExistingSaveData(std::move(*read.Text));
+    }
+}
+
+void SaveLoadManager::RemoveStaleTemporaryFile() {
+    std::filesystem::path temporary = AtomicFile::TemporaryPath(SavePath());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error))) {
+        return;
+    }
+    if (std::filesystem::remove(temporary, error)) {
+        Log::Info("[SaveLoadManager] Removed " + temporary.filename().string() +
+                  " left by a save that was cut short");
+    } else if (error) {
+        Log::Warning("[SaveLoadManager] Cannot remove " + temporary.string() + ": " + error.message());
     }
 }
 
@@ -151,20 +139,9 @@ void SaveLoadManager::InitializeNewSaveData() {
     SaveToFile();
 }
 
-void SaveLoadManager::LoadExistingSaveData() {
-    std::string text;
+void SaveLoadManager::LoadExistingSaveData(std::string text) {
     std::string reason;
-    std::ifstream stream(SavePath(), std::ios::binary);
-    std::ostringstream buffer;
-    if (stream && (buffer << stream.rdbuf(), !stream.bad())) {
-        text = buffer.str();
-    } else {
-        reason = "the file cannot be read";
-    }
-    std::optional<std::vector<SaveObject>> entries;
-    if (reason.empty()) {
-        entries = ReadEntries(text, reason);
-    }
+    std::optional<std::vector<SaveObject>> entries = ReadEntries(text, reason);
     if (!entries) {
         MoveUnreadableFileAside(reason);
         return;
@@ -174,19 +151,17 @@ void SaveLoadManager::LoadExistingSaveData() {
 }
 
 void SaveLoadManager::MoveUnreadableFileAside(const std::string& reason) {
-    std::filesystem::path aside = FreeNameBeside(SavePath(), ".corrupt");
-    std::error_code error;
-    std::filesystem::rename(SavePath(), aside, error);
-    if (error) {
-        Log::Error("[SaveLoadManager] The save file cannot be read (" + reason +
-                   ") and cannot be moved aside (" + error.message() +
-                   "); starting empty and leaving the file untouched");
+    std::string error;
+    std::optional<std::filesystem::path> aside = AtomicFile::MoveAside(SavePath(), ".corrupt", error);
+    if (!aside) {
+        Log::Error("[SaveLoadManager] The save file is corrupt (" + reason + ") and cannot be moved aside (" +
+                   error + "); starting empty and leaving the file untouched");
         saveObjects.emplace(std::vector<SaveObject>{});
-        _writeBlocked = true;
+        _writeBlocked = "the unreadable save file could not be moved aside";
         return;
     }
-    Log::Error("[SaveLoadManager] The save file cannot be read (" + reason + "); it was kept as " +
-               aside.filename().string() + " and a new one started");
+    Log::Error("[SaveLoadManager] The save file is corrupt (" + reason + "); it was kept as " +
+               aside->filename().string() + " and a new one started");
     InitializeNewSaveData();
 }
 
@@ -250,12 +225,12 @@ bool SaveLoadManager::WriteDocument(Layout layout) {
                                  writer.NonFiniteCount()));
     }
     if (_writeBlocked) {
-        Log::Error("[SaveLoadManager] Not saving: the unreadable save file could not be moved aside");
+        Log::Error("[SaveLoadManager] Not saving: " + *_writeBlocked);
         return false;
     }
     std::string error;
     if (_backupPending) {
-        if (!AtomicFile::Write(FreeNameBeside(SavePath(), ".bak"), *_loadedText, error)) {
+        if (!AtomicFile::Write(AtomicFile::FreeNameBeside(SavePath(), ".bak"), *_loadedText, error)) {
             Log::Error("[SaveLoadManager] Not saving: cannot keep a copy of the file read at start: " +
                        error);
             return false;

@@ -22,7 +22,9 @@ public:
     static bool Initialized() { return _initialized; }
 
     // Prepares the folder, then reads the file into memory or creates it. Always leaves a collection
-    // and Initialized true: an unreadable file is moved aside and a new one started.
+    // and Initialized true: a corrupt file is moved aside and a new one started; a file that cannot be
+    // read at all (no permission, a folder in its place) is left where it is and no save is written
+    // over it in this run. A "SaveData.json.tmp" left by a write that was cut short is removed.
     static void InitSaveData();
 
     // The record stored under `key` as a new object, or `defaultValue`, which is then stored under it.
@@ -52,7 +54,8 @@ private:
     static void EnsureSaveFolderExists();
     static void LoadOrInitializeSaveData();
     static void InitializeNewSaveData();
-    static void LoadExistingSaveData();
+    static void LoadExistingSaveData(std::string text);
+    static void RemoveStaleTemporaryFile();
     static void SaveToFile();
     static bool WriteDocument(engine::json::Layout layout);
     static void MoveUnreadableFileAside(const std::string& reason);
@@ -67,8 +70,9 @@ private:
     // The text read at start, kept so that a copy exists before an entry that failed to load is replaced.
     static inline std::optional<std::string> _loadedText;
     static inline bool _backupPending = false;
-    // Set when an unreadable file could not be moved aside: it is never written over.
-    static inline bool _writeBlocked = false;
+    // Why the file on disk must not be written over in this run (it could not be read, or a corrupt
+    // one could not be moved aside); empty when saving is allowed.
+    static inline std::optional<std::string> _writeBlocked;
 };
 
 template <class T>

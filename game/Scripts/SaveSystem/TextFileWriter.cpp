@@ -1,10 +1,10 @@
 #include "game/Scripts/SaveSystem/TextFileWriter.h"
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-#include "game/Scripts/SaveSystem/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/TextFile.h"
 
 namespace Marrowick::Stonequay::SaveSystem {
 
@@ -17,19 +17,17 @@ void TextFileWriter::CreateEmptyFile(const std::filesystem::path& path) {
 
 void TextFileWriter::OverwriteFile(const std::filesystem::path& path, std::string_view content) {
     std::string error;
-    if (!AtomicFile::Write(path, content, error)) {
+    if (!engine::AtomicFile::Write(path, content, error)) {
         throw std::runtime_error(error);
     }
 }
 
 std::string TextFileWriter::GetText(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        throw std::runtime_error("cannot open " + path.string());
+    engine::TextFile::Result read = engine::TextFile::ReadBytes(path);
+    if (!read.Text) {
+        throw std::runtime_error("cannot open " + path.string() + ": " + read.Reason());
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    return std::move(*read.Text);
 }
 
 } // namespace Marrowick::Stonequay::SaveSystem

@@ -110,6 +110,9 @@ TEST(SynthesizerTest, BrokenRecipesNameTheMemberAtFault) {
         {R"({"tones":{}})", "tones: expected an array"},
         {R"([1])", "expected an object"},
         {R"({"tones":[)", "not valid JSON"},
+        // Out of the reader's range: refused as JSON, never its own exception.
+        {R"({"gain":1e400})", "not valid JSON"},
+        {R"({"tones":[{"frequency":-1e400}]})", "not valid JSON"},
     };
     for (const Case& test : cases) {
         try {

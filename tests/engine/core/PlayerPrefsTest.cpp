@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -80,4 +82,21 @@ TEST_F(PlayerPrefsTest, BrokenFileIsLoggedMovedAsideAndReadAsEmpty) {
     PlayerPrefs::Reset();
     EXPECT_EQ(PlayerPrefs::GetInt("Text", 5), 5);
     EXPECT_EQ(PlayerPrefs::GetInt("Big", 5), 5);
+}
+
+TEST_F(PlayerPrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {
+    const std::string aside = PlayerPrefs::FilePath().string() + ".broken";
+    for (const char* broken : {"first", "second", "third"}) {
+        std::ofstream(PlayerPrefs::FilePath()) << broken;
+        PlayerPrefs::Reset();
+        ScopedLogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("Key", 9), 9);
+    }
+    EXPECT_EQ(Read(aside), "first");
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(_dir.Path())) {
+        kept.push_back(Read(entry.path()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
 }

@@ -111,6 +111,49 @@ TEST(Lifecycle, AnInitialisableThatCannotBeMadeIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Unbound"));
 }
 
+class ThrowsWhenMade : public di::IInitializable {
+public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
+    ThrowsWhenMade() { throw std::runtime_error("the constructor gave up"); }
+    void Initialize() override { ADD_FAILURE() << "initialised without being made"; }
+};
+
+class ThrowsWhenInjected : public di::IInitializable {
+public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
+    void Construct(Journal&) { throw std::logic_error("the injection gave up"); }
+    void Initialize() override { ADD_FAILURE() << "initialised after a failed injection"; }
+};
+
+class ThrowsSomethingElse : public di::IInitializable {
+public:
+    using Interfaces = di::Interfaces<di::IInitializable>;
+    ThrowsSomethingElse() { throw 42; }
+    void Initialize() override { ADD_FAILURE() << "initialised without being made"; }
+};
+
+TEST(Lifecycle, AConstructorOrConstructThatThrowsAnyErrorIsLoggedAndTheOthersStillRun) {
+    engine::ScopedLogCapture log;
+    Journal journal;
+    di::Container container;
+    container.Bind<Journal>().FromInstance(journal);
+    container.BindInterfacesTo<Tracked<1>>();
+    container.BindInterfacesTo<ThrowsWhenMade>();
+    container.BindInterfacesTo<Tracked<2>>();
+    container.BindInterfacesTo<ThrowsWhenInjected>();
+    container.BindInterfacesTo<ThrowsSomethingElse>();
+    container.BindInterfacesTo<Tracked<3>>();
+    EXPECT_NO_THROW(container.Initialize());
+    EXPECT_EQ(journal.Lines,
+              (std::vector<std::string>{"made 1", "made 2", "made 3", "init 1", "init 2", "init 3"}));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Cannot initialise"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "ThrowsWhenMade"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "the constructor gave up"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "ThrowsWhenInjected"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "the injection gave up"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "ThrowsSomethingElse"));
+}
+
 TEST(Lifecycle, OnlyTheContainersOwnBindingsAreInitialised) {
     Journal journal;
     di::Container parent;

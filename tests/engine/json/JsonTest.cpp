@@ -143,6 +143,50 @@ TEST(JsonParse, BadInputIsReportedNotThrown) {
     EXPECT_EQ(writer.Text(), "\"\xEF\xBF\xBD\xEF\xBF\xBD\"");
 }
 
+// A tree within the limit is copied and written back whole; anything deeper is refused by name, however
+// deep, so nothing that walks a parsed tree can run out of stack.
+TEST(JsonParse, NestingDeeperThanTheLimitIsRefused) {
+    auto arrays = [](int depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    auto objects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += "{\"a\":";
+        }
+        return text + "1" + std::string(depth, '}');
+    };
+    struct Case {
+        std::string Text;
+        bool Reads;
+    };
+    const Case cases[] = {
+        {arrays(MaxDepth), true},
+        {objects(MaxDepth), true},
+        {arrays(MaxDepth + 1), false},
+        {objects(MaxDepth + 1), false},
+        {arrays(40000), false},
+        {"[" + arrays(MaxDepth) + "," + arrays(1) + "]", false},
+        // Brackets inside strings are text, escaped quotes included.
+        {"[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Text.substr(0, 40));
+        auto parsed = Parse(test.Text);
+        ASSERT_EQ(parsed.Value.has_value(), test.Reads) << parsed.Error;
+        if (test.Reads) {
+            Tree copy = *parsed.Value;
+            Writer writer;
+            writer.Value(copy);
+            EXPECT_EQ(writer.Text(), test.Text);
+        } else {
+            EXPECT_NE(parsed.Error.find("nested deeper than " + std::to_string(MaxDepth) + " levels"),
+                      std::string::npos)
+                << parsed.Error;
+        }
+    }
+}
+
 TEST(JsonNode, CheckedConversions) {
     Tree tree = ParseOk(R"({"i":5,"f":5.0,"half":5.5,"big":3000000000,"text":" 12 ","word":"abc","arr":[1],
         "fl":"2.5","huge":3.4028236e38,"fmax":3.40282347E+38,"b":"TRUE","n":null,"kind":"wood, rock","kindNum":2,"kindBad":"Stone"})");

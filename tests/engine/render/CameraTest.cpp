@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
@@ -97,6 +98,60 @@ TEST_F(CameraTest, MainIsTheFirstActiveTaggedCameraElseTheFirstActive) {
     Destroy(tagged.gameObject());
     Frames(1);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// Asks for the main camera when it wakes, as the factory panel and the unlock tooltips do.
+class AsksAtWake : public Component {
+public:
+    Camera* SeenAtWake = nullptr;
+    bool Woke = false;
+
+protected:
+    void Awake() override {
+        Woke = true;
+        SeenAtWake = Camera::Main();
+    }
+};
+
+TEST_F(CameraTest, AComponentWakingBeforeTheCameraInItsSceneFindsIt) {
+    AsksAtWake* asker = nullptr;
+    Camera* main = nullptr;
+    Camera* hidden = nullptr;
+    SceneManager::SetBuildList({"Town"});
+    SceneManager::RegisterBuilder("Town", [&](Scene& scene) {
+        // The asker stands first; an untagged camera and an inactive tagged one before the main.
+        asker = &GameObject::Create("Panel", scene).AddComponent<AsksAtWake>();
+        GameObject& plainObject = GameObject::Create("Plain camera", scene);
+        plainObject.AddComponent<Camera>();
+        GameObject& hiddenObject = GameObject::Create("Hidden camera", scene);
+        hidden = &hiddenObject.AddComponent<Camera>();
+        hidden->SetMainTag(true);
+        hiddenObject.SetActive(false);
+        main = &GameObject::Create("Main camera", scene).AddComponent<Camera>();
+        main->SetMainTag(true);
+    });
+    SceneManager::LoadScene("Town");
+    Frames(1);
+    ASSERT_NE(asker, nullptr);
+    EXPECT_TRUE(asker->Woke);
+    EXPECT_FALSE(main == nullptr);
+    EXPECT_EQ(asker->SeenAtWake, main);
+    EXPECT_EQ(Camera::Main(), main);
+}
+
+TEST_F(CameraTest, AnUntaggedCameraNotYetWokenIsFoundWhenItIsTheOnlyOne) {
+    GameObject& root = GameObject::Create("Root");
+    root.SetActive(false);
+    GameObject& panel = GameObject::Create("Panel");
+    panel.transform().SetParent(&root.transform());
+    auto& asker = panel.AddComponent<AsksAtWake>();
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetParent(&root.transform());
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    // Activation wakes the panel before the camera.
+    root.SetActive(true);
+    EXPECT_EQ(asker.SeenAtWake, &camera);
 }
 
 TEST_F(CameraTest, FieldOfViewStaysInsideAUsableRangeAndAspectFollowsTheScreen) {

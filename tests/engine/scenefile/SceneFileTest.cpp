@@ -192,10 +192,32 @@ TEST_F(SceneFileTest, UnknownFieldsAreWarningsNamingFileAndPath) {
 
 struct BrokenCase {
     const char* Name;
-    const char* Text;
-    const char* Path; // the error's JSON pointer
+    std::string Text;
+    std::string Path; // the error's JSON pointer
     const char* Detail;
 };
+
+// A chain of objects each the only child of the one before.
+std::string NestedObjects(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        text +=
+            (i == 0 ? "" : R"(, "children": [)") + std::string(R"({"name": "L)") + std::to_string(i) + "\"";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += i + 1 < depth ? "}]" : "}";
+    }
+    return text + "]}";
+}
+
+// "/objects/0/children/0/...": the pointer of the object at this depth of a NestedObjects chain.
+std::string NestedObjectPath(int depth) {
+    std::string path = "/objects/0";
+    for (int i = 1; i < depth; ++i) {
+        path += "/children/0";
+    }
+    return path;
+}
 
 TEST_F(SceneFileTest, BrokenFilesAreErrorsNamingFileAndJsonPathAndAddNothing) {
     const std::string table = FixtureContent().string() + "/config/";
@@ -242,6 +264,10 @@ TEST_F(SceneFileTest, BrokenFilesAreErrorsNamingFileAndJsonPathAndAddNothing) {
         {"asset path leaving the content folder",
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "_config": "../secret"}]}]})",
          "/objects/0/components/0/_config", "is not an asset path inside the content folder"},
+        {"objects nested past the limit", NestedObjects(sf::SceneFile::MaxObjectDepth + 1),
+         NestedObjectPath(sf::SceneFile::MaxObjectDepth + 1), "objects are nested deeper than 64 levels"},
+        // Thousands of levels: the reader refuses the document before anything walks it.
+        {"thousands of levels", NestedObjects(5000), "", "nested deeper than 256 levels"},
     };
     for (const BrokenCase& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -258,6 +284,13 @@ TEST_F(SceneFileTest, BrokenFilesAreErrorsNamingFileAndJsonPathAndAddNothing) {
         }
         EXPECT_TRUE(target.Objects().empty()) << "a broken file adds nothing";
     }
+}
+
+TEST_F(SceneFileTest, ObjectsMayNestUpToTheDepthLimit) {
+    const int limit = sf::SceneFile::MaxObjectDepth;
+    Load(NestedObjects(limit));
+    ASSERT_EQ(scene->Objects().size(), static_cast<size_t>(limit));
+    EXPECT_EQ(Object(limit - 1).transform().Parent(), &Object(limit - 2).transform());
 }
 
 TEST_F(SceneFileTest, FaultsInsideAnAssetFileNameThatFile) {

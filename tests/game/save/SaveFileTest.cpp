@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "tests/game/save/SaveFixture.h"
 
 using namespace Marrowick::Stonequay::SaveSystem;
+using engine::AtomicFile;
 
 namespace {
 
@@ -283,6 +286,9 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndANewOneStarted) {
         R"({"SaveObjects":5})",
         "[1]",
         R"({"SaveObjects":[1]})",
+        // Nested far past the reader's limit: refused before anything walks it.
+        R"({"SaveObjects":[{"Key":"game_save","Obj":)" + std::string(40000, '[') + std::string(40000, ']') +
+            "}]}",
         "{\"SaveObjects\":[",
     };
     for (const auto& text : cases) {
@@ -297,6 +303,7 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndANewOneStarted) {
         EXPECT_EQ(Read(File()), EmptyDocument) << text;
         EXPECT_EQ(Read(File("SaveData.json.corrupt")), text);
         EXPECT_EQ(log->Count(engine::LogLevel::Error), 1) << text;
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[SaveLoadManager] The save file is corrupt"));
         auto game = SaveLoadManager::Load("game_save", std::make_shared<GameData>(0, 0, true, 0));
         EXPECT_NE(game, nullptr);
     }
@@ -349,6 +356,82 @@ TEST_F(SaveTest, AProcessKilledDuringTheWriteLeavesThePreviousFileReadable) {
     SaveLoadManager::ResetForTests();
     SaveLoadManager::InitSaveData();
     EXPECT_EQ(SaveLoadManager::Collection()->SaveObjects.size(), 7u);
+    // The cut-short temporary file is cleared away at start.
+    EXPECT_FALSE(std::filesystem::exists(File("SaveData.json.tmp")));
+}
+
+// A file that exists but cannot be read is not corrupt: it stays where it is, the reason is logged,
+// and nothing is written over it in this run.
+TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::filesystem::path&)> MakeUnreadable;
+        std::function<void(const std::filesystem::path&)> Undo;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [](const std::filesystem::path& file) {
+             std::filesystem::create_directories(file);
+             std::ofstream(file / "inside.txt") << "kept";
+         },
+         [](const std::filesystem::path&) {}, "Is a directory"},
+        {"no permission",
+         [this](const std::filesystem::path& file) {
+             WriteSave(R"({"SaveObjects":[{"Key":"game_save","Obj":{"Coins":5}}]})");
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         },
+         [](const std::filesystem::path& file) {
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write);
+         },
+         "Permission denied"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        SaveLoadManager::ResetForTests();
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        test.MakeUnreadable(File());
+        if (std::ifstream probe(File()); probe && probe.peek() != EOF) {
+            test.Undo(File());
+            continue; // running as root: permissions do not stop a read
+        }
+        std::vector<std::string> before;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
+            before.push_back(entry.path().string());
+        }
+        engine::ScopedLogCapture log;
+        SaveLoadManager::InitSaveData();
+        EXPECT_TRUE(SaveLoadManager::Initialized());
+        ASSERT_NE(SaveLoadManager::Collection(), nullptr);
+        EXPECT_TRUE(SaveLoadManager::Collection()->SaveObjects.empty());
+        EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "cannot be read (" + std::string(test.Reason)));
+        LoadNewGameDefaults();
+        SaveLoadManager::UpdateSaveFile();
+        SaveLoadManager::ClearAllSaveData();
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[SaveLoadManager] Not saving"));
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
+            after.push_back(entry.path().string());
+        }
+        EXPECT_EQ(after, before) << "nothing moved aside, replaced or added";
+        test.Undo(File());
+    }
+    std::filesystem::remove_all(File());
+    std::ofstream(File()) << R"({"SaveObjects":[{"Key":"game_save","Obj":{"Coins":5}}]})";
+    SaveLoadManager::ResetForTests();
+    SaveLoadManager::InitSaveData();
+    EXPECT_EQ(SaveLoadManager::Collection()->SaveObjects.size(), 1u) << "the next start reads it again";
+}
+
+TEST_F(SaveTest, AStaleTemporaryFileIsRemovedAtStart) {
+    WriteSave(R"({"SaveObjects":[{"Key":"game_save","Obj":{"Coins":5}}]})");
+    std::ofstream(File("SaveData.json.tmp")) << R"({"SaveObj)";
+    SaveLoadManager::InitSaveData();
+    EXPECT_FALSE(std::filesystem::exists(File("SaveData.json.tmp")));
+    EXPECT_EQ(SaveLoadManager::Collection()->SaveObjects.size(), 1u);
 }
 
 TEST_F(SaveTest, TextFileWriterReplacesAndReadsWholeFiles) {

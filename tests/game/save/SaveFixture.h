@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "game/Scripts/SaveSystem/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
 #include "tests/support/TempDir.h"
 
@@ -20,11 +20,11 @@ protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(_dir.Path());
         SaveLoadManager::ResetForTests();
-        Marrowick::Stonequay::SaveSystem::AtomicFile::SetFaultForTests(std::nullopt);
+        engine::AtomicFile::SetFaultForTests(std::nullopt);
     }
     void TearDown() override {
         SaveLoadManager::ResetForTests();
-        Marrowick::Stonequay::SaveSystem::AtomicFile::SetFaultForTests(std::nullopt);
+        engine::AtomicFile::SetFaultForTests(std::nullopt);
     }
 
     std::filesystem::path Folder() const { return _dir.Path() / "Saves"; }

@@ -1,14 +1,18 @@
-#include "game/Scripts/SaveSystem/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace Marrowick::Stonequay::SaveSystem {
+namespace engine {
 
 namespace {
 
@@ -30,6 +34,27 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+bool Taken(const std::filesystem::path& path) {
+    std::error_code error;
+    // A dangling link or an unreadable entry is a taken name too.
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
 void AtomicFile::SetFaultForTests(std::optional<std::size_t> afterBytes, FaultAction action) {
@@ -37,9 +62,12 @@ void AtomicFile::SetFaultForTests(std::optional<std::size_t> afterBytes, FaultAc
     _faultAction = action;
 }
 
+std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& path) {
+    return WithSuffix(path, ".tmp");
+}
+
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::string& error) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
+    std::filesystem::path temp = TemporaryPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason("cannot create", temp);
@@ -76,7 +104,6 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
         ::unlink(temp.c_str());
         return false;
     }
-    // Make the rename itself durable.
     std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -87,4 +114,28 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
     return true;
 }
 
-} // namespace Marrowick::Stonequay::SaveSystem
+std::filesystem::path AtomicFile::FreeNameBeside(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path name = WithSuffix(path, suffix);
+    if (Taken(name)) {
+        std::filesystem::path stamped = WithSuffix(name, "-" + UtcStamp());
+        name = stamped;
+        for (int n = 1; Taken(name); ++n) {
+            name = WithSuffix(stamped, "-" + std::to_string(n));
+        }
+    }
+    return name;
+}
+
+std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                           std::string_view suffix, std::string& error) {
+    std::filesystem::path aside = FreeNameBeside(path, suffix);
+    std::error_code failure;
+    std::filesystem::rename(path, aside, failure);
+    if (failure) {
+        error = failure.message();
+        return std::nullopt;
+    }
+    return aside;
+}
+
+} // namespace engine
