@@ -18,7 +18,9 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scenefile/ComponentRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/GameComponents.h"
 #include "game/Plugins/SoundManager/SoundManager.h"
 #include "game/Scripts/Analytics/Sender/FirebaseAnalyticsSender.h"
 #include "game/Scripts/Analytics/Service/AnalyticsService.h"
@@ -83,6 +85,10 @@ std::shared_ptr<FactoryUpgradeData> Ladder(int64_t income) {
 class GeneratedTown {
 public:
     GeneratedTown(int plots, int trucks) {
+        // Registering the game's components also lets the container inject them.
+        static engine::scenefile::ComponentRegistry registry;
+        static const bool registered = (RegisterGameComponents(registry), true);
+        (void)registered;
         engine::FrameLoop::Reset();
         engine::Random::InitState(7);
         _buildings = std::make_shared<BuildingsData>(std::make_shared<ResourceSpawnData>(),
@@ -178,6 +184,8 @@ public:
             Upgrade{static_cast<float>(plots / 4 - 1), UpgradeType::MoreConstructions});
     }
     ~GeneratedTown() { engine::FrameLoop::Reset(); }
+    int64_t Coins() { return _container.Resolve<CoinsController>().Coins().Value(); }
+    int64_t Population() { return _container.Resolve<PopulationController>().Population().Value(); }
 
 private:
     void Bind() {
@@ -257,11 +265,20 @@ void BM_TownFrame(benchmark::State& state) {
         engine::FrameLoop::RunFrame(Step);
     }
     const int64_t before = allocations.load();
+    int64_t quietFrames = 0;
     for (auto _ : state) {
+        const int64_t frameStart = allocations.load(std::memory_order_relaxed);
         engine::FrameLoop::RunFrame(Step);
+        quietFrames += allocations.load(std::memory_order_relaxed) == frameStart ? 1 : 0;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocations/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    // Allocations come with the events of a trip (its start, a walk's path, a wait); frames
+    // where trucks only drive and nothing begins allocate nothing.
+    state.counters["allocation-free frames %"] = 100.0 * static_cast<double>(quietFrames) / frames;
+    // Shows the town did grow while it was measured.
+    state.counters["coins"] = static_cast<double>(town.Coins());
+    state.counters["population"] = static_cast<double>(town.Population());
     // Seconds per frame over the 60 Hz budget, as a percentage.
     state.counters["%60Hz"] = benchmark::Counter(Step / 100.0, benchmark::Counter::kIsIterationInvariantRate |
                                                                    benchmark::Counter::kInvert);

@@ -69,6 +69,29 @@ TEST_F(LifetimeTest, ATruckDestroyedRightAfterItWasSentLeavesTheFleetAndTheOther
     ExpectNoTaskErrors();
 }
 
+TEST_F(LifetimeTest, ACancelledTruckIsQueuedAndSentAgain) {
+    ASSERT_TRUE(town.Open());
+    ASSERT_TRUE(AllLoaded());
+    ConstructionObject* job = OpenJob();
+    ASSERT_NE(job, nullptr);
+    job->CancelTruck(FactoryType::Wood); // the last truck to register there
+    EXPECT_FALSE(job->HasIncomingTruckFrom(FactoryType::Wood));
+    Truck* cancelled = nullptr;
+    for (Truck* truck : town.TrucksOf("WoodFactory")) {
+        if (truck->AssignedFactoryType() == FactoryType::None) {
+            EXPECT_EQ(cancelled, nullptr);
+            cancelled = truck;
+        }
+    }
+    ASSERT_NE(cancelled, nullptr);
+    EXPECT_FALSE(cancelled->HasResource());
+    job->CancelTruck(FactoryType::Wood); // nothing recorded any more: nothing happens
+    // Its trip ends on the next frame; the factory queues it and sends it to the job again.
+    ASSERT_TRUE(town.Seconds(2, [&] { return cancelled->IsActive() && cancelled->CurrentTarget() == job; }));
+    EXPECT_TRUE(job->HasIncomingTruckFrom(FactoryType::Wood));
+    ExpectNoTaskErrors();
+}
+
 TEST_F(LifetimeTest, AFactoryDestroyedWhileItsTrucksAreOnTheirWay) {
     ASSERT_TRUE(town.Open());
     ASSERT_TRUE(AllLoaded());
