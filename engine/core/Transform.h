@@ -82,6 +82,8 @@ public:
     Vector3 TransformDirection(Vector3 localDirection) const;
     Vector3 InverseTransformDirection(Vector3 worldDirection) const;
     const glm::mat4& LocalToWorldMatrix() const { return World().Matrix; }
+    // A hint to start fetching the kept world values, for loops that read many scattered objects.
+    void PrefetchWorld() const { __builtin_prefetch(&_worldDirty); }
     const glm::mat4& WorldToLocalMatrix() const;
 
 private:
@@ -90,12 +92,13 @@ private:
     friend class detail::Lifecycle;
 
     // The world values, kept between changes.
+    // Position first, beside the flags, so a position read touches one cache line.
     struct WorldCache {
+        Vector3 Position{0.0f};
+        Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 LossyScale{1.0f};
         glm::mat4 Matrix{1.0f};
         glm::mat4 Inverse{1.0f};
-        Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vector3 Position{0.0f};
-        Vector3 LossyScale{1.0f};
     };
 
     glm::mat4 LocalMatrix() const;
@@ -122,9 +125,9 @@ private:
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    mutable WorldCache _world;
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
+    mutable WorldCache _world;
 };
 
 } // namespace engine

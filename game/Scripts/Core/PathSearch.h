@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,9 @@
 
 #include <glm/vec3.hpp>
 
-// A* search over any waypoint graph whose nodes are cheap handles (pointers,
-// indices). GraphManager runs it over its GraphNode components; the benchmark over plain indices.
+// A* search over any waypoint graph whose nodes are cheap handles (pointers, indices). The tests
+// and the benchmark run it over plain indices; IndexedPathSearch below is the same search over dense
+// indices with flat arrays, which GraphManager runs over its GraphNode components.
 //
 // The open list is chosen from as a plain ordered list would be: the entry with the strictly
 // smallest f-score, and among equal f-scores the one that entered the list first. A heap ordered by
@@ -122,4 +124,153 @@ private:
         }
         return {path.rbegin(), path.rend()};
     }
+};
+
+// PathSearch's search over dense indices: the same choices (the (f-score, order of
+// entry) heap, the same skipped stale entries), with every score in a flat array kept between
+// searches, so a search allocates nothing once the arrays have grown to the graph. Each node's
+// position is asked for once per search, when the search first reaches it.
+class IndexedPathSearch {
+public:
+    static constexpr uint32_t None = UINT32_MAX;
+
+    // The shortest path from start to goal, both included, into `path`; false (path empty) when goal
+    // is unreachable. positionOf(i) -> glm::vec3;
+    // forEachNeighbor(i, visit) calls visit(j) for each edge leaving i, in edge order.
+    template <class PositionOf, class ForEachNeighbor>
+    bool FindPath(uint32_t start, uint32_t goal, PositionOf&& positionOf, ForEachNeighbor&& forEachNeighbor,
+                  std::vector<uint32_t>& path) {
+        using Search = PathSearch<uint32_t>;
+        path.clear();
+        Begin();
+        Record& goalRecord = Touch(goal);
+        goalRecord.Position = positionOf(goal);
+        goalRecord.Placed = true;
+        const glm::vec3 goalPosition = goalRecord.Position;
+        uint32_t nextEntry = 0;
+
+        Record& first = Touch(start);
+        if (!first.Placed) {
+            first.Position = positionOf(start);
+            first.Placed = true;
+        }
+        first.G = 0.0f;
+        first.F = Search::Distance(first.Position, goalPosition);
+        first.Entry = nextEntry++;
+        first.State = NodeState::Open;
+        Push({first.F, first.Entry, start});
+
+        while (!_open.empty()) {
+            const OpenEntry top = Pop();
+            Record& current = _records[top.Target];
+            if (current.State != NodeState::Open || current.F != top.F) {
+                continue; // closed, or superseded by a better score pushed later
+            }
+            if (top.Target == goal) {
+                for (uint32_t at = goal; at != None; at = _records[at].CameFrom) {
+                    path.push_back(at);
+                }
+                std::reverse(path.begin(), path.end());
+                return true;
+            }
+            current.State = NodeState::Closed;
+            const float currentG = current.G;
+            const glm::vec3 currentPosition = current.Position;
+
+            forEachNeighbor(top.Target, [&](uint32_t neighbor) {
+                Record& next = Touch(neighbor);
+                if (next.State == NodeState::Closed) {
+                    return;
+                }
+                if (!next.Placed) {
+                    next.Position = positionOf(neighbor);
+                    next.Placed = true;
+                }
+                const float tentative = currentG + Search::Distance(currentPosition, next.Position);
+                if (next.State == NodeState::Unseen) {
+                    next.State = NodeState::Open;
+                    next.Entry = nextEntry++;
+                } else if (tentative >= next.G) {
+                    return;
+                }
+                next.CameFrom = top.Target;
+                next.G = tentative;
+                next.F = tentative + Search::Distance(next.Position, goalPosition);
+                Push({next.F, next.Entry, neighbor});
+            });
+        }
+        return false;
+    }
+
+private:
+    enum class NodeState : uint8_t { Unseen, Open, Closed };
+
+    struct Record {
+        glm::vec3 Position{0.0f};
+        float G = 0.0f;
+        float F = 0.0f;
+        uint32_t Entry = 0;
+        uint32_t CameFrom = None;
+        uint32_t Stamp = 0; // the search that last touched it; older values are stale
+        NodeState State = NodeState::Unseen;
+        bool Placed = false;
+    };
+
+    struct OpenEntry {
+        float F;
+        uint32_t Entry;
+        uint32_t Target;
+    };
+
+    // Heap order: "greater" means chosen later, so the front is chosen first.
+    struct LaterFirst {
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+            if (a.F != b.F) {
+                return a.F > b.F;
+            }
+            return a.Entry > b.Entry;
+        }
+    };
+
+    void Begin() {
+        _open.clear();
+        if (++_stamp == 0) { // wrapped: forget every old stamp
+            for (Record& record : _records) {
+                record.Stamp = 0;
+            }
+            _stamp = 1;
+        }
+    }
+
+    // The node's record for this search. May grow the records (the graph may give out indices while
+    // it is searched), so no reference is held across a call.
+    Record& Touch(uint32_t index) {
+        if (index >= _records.size()) {
+            _records.resize(static_cast<size_t>(index) + 1);
+        }
+        Record& record = _records[index];
+        if (record.Stamp != _stamp) {
+            record.Stamp = _stamp;
+            record.State = NodeState::Unseen;
+            record.Placed = false;
+            record.CameFrom = None;
+        }
+        return record;
+    }
+
+    void Push(const OpenEntry& entry) {
+        _open.push_back(entry);
+        std::push_heap(_open.begin(), _open.end(), LaterFirst{});
+    }
+
+    OpenEntry Pop() {
+        std::pop_heap(_open.begin(), _open.end(), LaterFirst{});
+        const OpenEntry top = _open.back();
+        _open.pop_back();
+        return top;
+    }
+
+    std::vector<Record> _records;
+    std::vector<OpenEntry> _open;
+    uint32_t _stamp = 0;
 };
