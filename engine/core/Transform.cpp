@@ -98,6 +98,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachChild(Transform& child) {
     _children.erase(std::remove(_children.begin(), _children.end(), &child), _children.end());
+    ++_hierarchyVersion;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -126,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) {
         _parent->_children.push_back(this);
     }
+    ++_hierarchyVersion;
     Invalidate();
     if (worldPositionStays) {
         SetPosition(position);
@@ -162,6 +164,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    ++_hierarchyVersion;
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -67,6 +68,9 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
+    // Counts every change of any parent or child order, so that a pass which keeps a walk of the
+    // hierarchy (the canvas layout) knows when to walk it again.
+    static uint64_t HierarchyVersion() { return _hierarchyVersion; }
 
     // Turns the object about a world point and world axis: both its position and its rotation.
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
@@ -125,6 +129,7 @@ private:
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    static inline uint64_t _hierarchyVersion = 0;
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
     mutable WorldCache _world;

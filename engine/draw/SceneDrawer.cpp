@@ -351,14 +351,20 @@ void SceneDrawer::FillQuad(const SDL_FPoint (&corners)[4], SDL_Color color) {
 }
 
 void SceneDrawer::DrawCanvas() {
-    for (const ui::UiElement& element : ui::CanvasLayout::Build()) {
+    // Drawn after the frame's updates: the pointer step of the next frame hits what this shows.
+    for (const ui::UiElement& element : ui::CanvasLayout::BuildForDrawing()) {
         if (element.Target == nullptr || element.GroupAlpha <= 0.0f) {
             continue;
         }
-        if (dynamic_cast<const ui::Image*>(element.Target) != nullptr) {
+        switch (element.Target->GraphicLook()) {
+        case ui::Graphic::Look::Image:
             DrawImage(element);
-        } else if (dynamic_cast<const ui::Text*>(element.Target) != nullptr) {
+            break;
+        case ui::Graphic::Look::Text:
             DrawLabel(element);
+            break;
+        case ui::Graphic::Look::Other:
+            break;
         }
     }
     for (const UiParticleEffect* effect : _particles) {
