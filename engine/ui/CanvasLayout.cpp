@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
@@ -54,6 +55,7 @@ void CanvasLayout::Clear() {
     _trees.clear();
     _nodes.clear();
     _parts.clear();
+    _outerGroups.clear();
     _treesMade = false;
     _drawn = false;
 }
@@ -72,8 +74,14 @@ void CanvasLayout::AddNode(const Transform& t, uint32_t parent) {
     // The Transform always comes first and is never a UI component.
     const auto& components = t.gameObject().Components();
     for (size_t i = 1; i < components.size(); ++i) {
+        if (components[i]->IsRemoved()) {
+            continue;
+        }
         auto* ui = dynamic_cast<UiComponent*>(components[i].get());
-        if (ui == nullptr || ui->IsRemoved()) {
+        if (ui == nullptr) {
+            if (node.Control == nullptr) {
+                node.Control = dynamic_cast<const Selectable*>(components[i].get());
+            }
             continue;
         }
         if (ui->UiKind() == UiComponent::Kind::Rect) {
@@ -94,6 +102,7 @@ void CanvasLayout::MakeTrees() {
     _trees.clear();
     _nodes.clear();
     _parts.clear();
+    _outerGroups.clear();
     for (Canvas* canvas : Canvas::All()) {
         if (canvas->IsRemoved() || !canvas->IsRoot()) {
             continue;
@@ -101,6 +110,15 @@ void CanvasLayout::MakeTrees() {
         CanvasTree tree;
         tree.Owner = canvas;
         tree.Scaler = canvas->gameObject().GetComponent<CanvasScaler>();
+        tree.FirstOuterGroup = static_cast<uint32_t>(_outerGroups.size());
+        for (const Transform* at = canvas->transform().Parent(); at != nullptr; at = at->Parent()) {
+            for (const auto& component : at->gameObject().Components()) {
+                if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+                    _outerGroups.push_back(group);
+                }
+            }
+        }
+        tree.OuterGroupCount = static_cast<uint32_t>(_outerGroups.size()) - tree.FirstOuterGroup;
         tree.FirstNode = static_cast<uint32_t>(_nodes.size());
         AddNode(canvas->transform(), 0);
         tree.EndNode = static_cast<uint32_t>(_nodes.size());
@@ -129,6 +147,11 @@ void CanvasLayout::LayOut(const CanvasTree& tree) {
         if (isRoot) {
             parentFrame.Matrix =
                 root.Parent() != nullptr ? root.Parent()->LocalToWorldMatrix() : glm::mat4(1.0f);
+            for (uint32_t k = tree.FirstOuterGroup; k < tree.FirstOuterGroup + tree.OuterGroupCount; ++k) {
+                const CanvasGroup* group = _outerGroups[k];
+                parentFrame.Interactable =
+                    parentFrame.Interactable && (group->IsRemoved() || group->Interactable());
+            }
         } else {
             parentFrame = _frames[node.Parent];
         }
@@ -145,6 +168,7 @@ void CanvasLayout::LayOut(const CanvasTree& tree) {
                 auto* group = static_cast<CanvasGroup*>(ui);
                 frame.Alpha *= group->Alpha();
                 frame.Blocks = frame.Blocks && group->BlocksRaycasts();
+                frame.Interactable = frame.Interactable && group->Interactable();
             } else {
                 ++graphics;
             }
@@ -181,6 +205,8 @@ void CanvasLayout::LayOut(const CanvasTree& tree) {
                                    Project(frame.Matrix, x1, y1), Project(frame.Matrix, x1, y0)};
                 element.GroupAlpha = frame.Alpha;
                 element.BlocksRaycasts = frame.Blocks;
+                element.Control = node.Control;
+                element.GroupsInteractable = frame.Interactable;
                 _elements.push_back(element);
             }
         }

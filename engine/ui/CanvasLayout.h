@@ -17,7 +17,9 @@ namespace engine::ui {
 class Canvas;
 class CanvasScaler;
 class Graphic;
+class CanvasGroup;
 class RectTransform;
+class Selectable;
 class UiComponent;
 
 // One graphic as the screen shows it this frame.
@@ -32,6 +34,10 @@ struct UiElement {
     float GroupAlpha = 1.0f;
     // False when a CanvasGroup above it lets pointers through.
     bool BlocksRaycasts = true;
+    // The control on the graphic's object, or nullptr; and whether every CanvasGroup on the object
+    // and above it is interactable (the control's own flag not included).
+    const Selectable* Control = nullptr;
+    bool GroupsInteractable = true;
 };
 
 // The layout pass: lays out every active root canvas for the current screen (canvas placement,
@@ -45,7 +51,7 @@ struct UiElement {
 // (ForPointerStep), unless something came, went or moved in the hierarchy since, or the screen
 // changed size; without a front-end the pointer step builds it. The walk of each canvas's tree
 // (which objects, which UI components on each) is kept between builds and made again only when a
-// UI component, canvas or scaler is made or destroyed or the hierarchy changes, so a build tests
+// UI component, canvas, scaler or control is made or destroyed or the hierarchy changes, so a build tests
 // no types and allocates nothing in steady state.
 class CanvasLayout {
 public:
@@ -67,6 +73,7 @@ private:
     struct Node {
         const Transform* Object = nullptr;
         RectTransform* Rect = nullptr;
+        const Selectable* Control = nullptr;
         uint32_t Parent = 0;     // index of the parent's node (unused for a canvas's own)
         uint32_t SubtreeEnd = 0; // one past its last descendant's node
         uint32_t FirstPart = 0;  // its groups and graphics in _parts, in component order
@@ -75,6 +82,9 @@ private:
     struct CanvasTree {
         Canvas* Owner = nullptr;
         const CanvasScaler* Scaler = nullptr;
+        // The CanvasGroups on objects above the canvas's own, in _outerGroups.
+        uint32_t FirstOuterGroup = 0;
+        uint32_t OuterGroupCount = 0;
         uint32_t FirstNode = 0;
         uint32_t EndNode = 0;
     };
@@ -84,6 +94,7 @@ private:
         glm::mat4 Matrix{1.0f};
         float Alpha = 1.0f;
         bool Blocks = true;
+        bool Interactable = true;
     };
 
     static bool TreesStand();
@@ -96,6 +107,7 @@ private:
     static inline std::vector<CanvasTree> _trees;
     static inline std::vector<Node> _nodes;
     static inline std::vector<UiComponent*> _parts;
+    static inline std::vector<const CanvasGroup*> _outerGroups;
     static inline std::vector<Frame> _frames;
     static inline bool _treesMade = false;
     static inline uint64_t _treesUi = 0;

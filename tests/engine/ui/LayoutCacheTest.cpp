@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/MouseTouchSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -143,6 +145,34 @@ TEST_F(LayoutCacheTest, PointerStepHitsWhatWasDrawn) {
     SceneManager::GetActiveScene().RemoveDestroyed(); // gone between the drawing and the next frame
     EXPECT_FALSE(pointerOver()) << "the drawn list names a destroyed graphic: laid out anew";
     Input::SetSource(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Each element names the control on its object and whether the groups at and above it (also above
+// the canvas) let it interact, so a front-end tints it without looking anything up.
+TEST_F(LayoutCacheTest, ElementsNameTheirControlAndWhetherTheirGroupsAllowIt) {
+    GameObject& holder = GameObject::Create("Holder");
+    CanvasGroup& outer = holder.AddComponent<CanvasGroup>();
+    Canvas& canvas = MakeCanvas();
+    canvas.transform().SetParent(&holder.transform(), false);
+    Image& image = MakeImage("button", canvas.transform(), {100, 100}, {50, 50});
+    EXPECT_EQ(CanvasLayout::Build()[0].Control, nullptr);
+    Button& button = image.gameObject().AddComponent<Button>();
+    EXPECT_EQ(CanvasLayout::Build()[0].Control, &button);
+    EXPECT_TRUE(CanvasLayout::Build()[0].GroupsInteractable);
+    outer.SetInteractable(false);
+    EXPECT_FALSE(CanvasLayout::Build()[0].GroupsInteractable);
+    EXPECT_EQ(CanvasLayout::Build()[0].GroupsInteractable, button.IsInteractable());
+    outer.SetInteractable(true);
+    CanvasGroup& own = image.gameObject().AddComponent<CanvasGroup>();
+    own.SetInteractable(false);
+    EXPECT_FALSE(CanvasLayout::Build()[0].GroupsInteractable);
+    Destroy(button);
+    Frames(1);
+    EXPECT_EQ(CanvasLayout::Build()[0].Control, nullptr);
 }
 
 } // namespace
