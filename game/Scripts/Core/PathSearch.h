@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -126,44 +127,38 @@ private:
     }
 };
 
-// PathSearch's search over dense indices: the same choices (the (f-score, order of
-// entry) heap, the same skipped stale entries), with every score in a flat array kept between
-// searches, so a search allocates nothing once the arrays have grown to the graph. Each node's
-// position is asked for once per search, when the search first reaches it.
+// PathSearch's search over dense indices: the same choices (the (f-score, order of entry) heap, the
+// same skipped stale entries), with every score in a flat array kept between searches, so a search
+// allocates nothing once the arrays have grown to the graph. Each node's position is asked for once
+// per search, when the search first reaches it.
 class IndexedPathSearch {
 public:
     static constexpr uint32_t None = UINT32_MAX;
 
     // The shortest path from start to goal, both included, into `path`; false (path empty) when goal
-    // is unreachable. positionOf(i) -> glm::vec3;
-    // forEachNeighbor(i, visit) calls visit(j) for each edge leaving i, in edge order.
+    // is unreachable. positionOf(i) -> glm::vec3; forEachNeighbor(i, visit) calls visit(j) for each
+    // edge leaving i, in edge order.
     template <class PositionOf, class ForEachNeighbor>
     bool FindPath(uint32_t start, uint32_t goal, PositionOf&& positionOf, ForEachNeighbor&& forEachNeighbor,
                   std::vector<uint32_t>& path) {
         using Search = PathSearch<uint32_t>;
         path.clear();
         Begin();
-        Record& goalRecord = Touch(goal);
-        goalRecord.Position = positionOf(goal);
-        goalRecord.Placed = true;
-        const glm::vec3 goalPosition = goalRecord.Position;
+        const glm::vec3 goalPosition = positionOf(goal);
         uint32_t nextEntry = 0;
 
         Record& first = Touch(start);
-        if (!first.Placed) {
-            first.Position = positionOf(start);
-            first.Placed = true;
-        }
+        first.Position = start == goal ? goalPosition : positionOf(start);
         first.G = 0.0f;
         first.F = Search::Distance(first.Position, goalPosition);
         first.Entry = nextEntry++;
-        first.State = NodeState::Open;
-        Push({first.F, first.Entry, start});
+        SetState(first, NodeState::Open);
+        Push(first, start);
 
         while (!_open.empty()) {
             const OpenEntry top = Pop();
             Record& current = _records[top.Target];
-            if (current.State != NodeState::Open || current.F != top.F) {
+            if (StateOf(current) != NodeState::Open || current.F != ScoreOf(top)) {
                 continue; // closed, or superseded by a better score pushed later
             }
             if (top.Target == goal) {
@@ -173,22 +168,22 @@ public:
                 std::reverse(path.begin(), path.end());
                 return true;
             }
-            current.State = NodeState::Closed;
+            SetState(current, NodeState::Closed);
             const float currentG = current.G;
             const glm::vec3 currentPosition = current.Position;
 
             forEachNeighbor(top.Target, [&](uint32_t neighbor) {
                 Record& next = Touch(neighbor);
-                if (next.State == NodeState::Closed) {
+                const NodeState state = StateOf(next);
+                if (state == NodeState::Closed) {
                     return;
                 }
-                if (!next.Placed) {
-                    next.Position = positionOf(neighbor);
-                    next.Placed = true;
+                if (state == NodeState::Unseen) {
+                    next.Position = neighbor == goal ? goalPosition : positionOf(neighbor);
                 }
                 const float tentative = currentG + Search::Distance(currentPosition, next.Position);
-                if (next.State == NodeState::Unseen) {
-                    next.State = NodeState::Open;
+                if (state == NodeState::Unseen) {
+                    SetState(next, NodeState::Open);
                     next.Entry = nextEntry++;
                 } else if (tentative >= next.G) {
                     return;
@@ -196,47 +191,53 @@ public:
                 next.CameFrom = top.Target;
                 next.G = tentative;
                 next.F = tentative + Search::Distance(next.Position, goalPosition);
-                Push({next.F, next.Entry, neighbor});
+                Push(next, neighbor);
             });
         }
         return false;
     }
 
 private:
-    enum class NodeState : uint8_t { Unseen, Open, Closed };
+    enum class NodeState : uint32_t { Unseen = 0, Open = 1, Closed = 2 };
+    // The search number lives above the two state bits.
+    static constexpr uint32_t LastStamp = (UINT32_MAX >> 2) - 1;
 
-    struct Record {
+    // 32 bytes, so a record never straddles two cache lines.
+    struct alignas(32) Record {
         glm::vec3 Position{0.0f};
         float G = 0.0f;
         float F = 0.0f;
         uint32_t Entry = 0;
         uint32_t CameFrom = None;
-        uint32_t Stamp = 0; // the search that last touched it; older values are stale
-        NodeState State = NodeState::Unseen;
-        bool Placed = false;
+        uint32_t Mark = 0; // (search number << 2) | state; another search's number means unseen
     };
 
+    // f-scores are sums of distances, never negative, so their bits order as the numbers do and
+    // (f, order of entry) becomes one integer.
     struct OpenEntry {
-        float F;
-        uint32_t Entry;
+        uint64_t Key;
         uint32_t Target;
     };
 
+    static float ScoreOf(const OpenEntry& entry) {
+        return std::bit_cast<float>(static_cast<uint32_t>(entry.Key >> 32));
+    }
+
     // Heap order: "greater" means chosen later, so the front is chosen first.
     struct LaterFirst {
-        bool operator()(const OpenEntry& a, const OpenEntry& b) const {
-            if (a.F != b.F) {
-                return a.F > b.F;
-            }
-            return a.Entry > b.Entry;
-        }
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const { return a.Key > b.Key; }
     };
+
+    NodeState StateOf(const Record& record) const { return static_cast<NodeState>(record.Mark & 3u); }
+    void SetState(Record& record, NodeState state) const {
+        record.Mark = (_stamp << 2) | static_cast<uint32_t>(state);
+    }
 
     void Begin() {
         _open.clear();
-        if (++_stamp == 0) { // wrapped: forget every old stamp
+        if (++_stamp > LastStamp) { // wrapped: forget every old mark
             for (Record& record : _records) {
-                record.Stamp = 0;
+                record.Mark = 0;
             }
             _stamp = 1;
         }
@@ -249,17 +250,16 @@ private:
             _records.resize(static_cast<size_t>(index) + 1);
         }
         Record& record = _records[index];
-        if (record.Stamp != _stamp) {
-            record.Stamp = _stamp;
-            record.State = NodeState::Unseen;
-            record.Placed = false;
+        if ((record.Mark >> 2) != _stamp) {
+            record.Mark = _stamp << 2; // unseen
             record.CameFrom = None;
         }
         return record;
     }
 
-    void Push(const OpenEntry& entry) {
-        _open.push_back(entry);
+    void Push(const Record& record, uint32_t target) {
+        const uint64_t key = (static_cast<uint64_t>(std::bit_cast<uint32_t>(record.F)) << 32) | record.Entry;
+        _open.push_back({key, target});
         std::push_heap(_open.begin(), _open.end(), LaterFirst{});
     }
 
