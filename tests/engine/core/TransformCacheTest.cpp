@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Vector.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
