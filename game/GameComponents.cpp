@@ -9,6 +9,7 @@
 #include "game/Scripts/Core/ConstructionObject.h"
 #include "game/Scripts/Core/ConstructionsManager.h"
 #include "game/Scripts/Core/Factory.h"
+#include "game/Scripts/Core/FactoryView.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
 #include "game/Scripts/Core/MusicManager.h"
@@ -19,12 +20,14 @@
 #include "game/Scripts/Installers/SceneInstaller.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/FactoryUI.h"
 #include "game/Scripts/UI/InactiveButtonClickHandler.h"
 #include "game/Scripts/UI/LoadingScreen.h"
 #include "game/Scripts/UI/OptionsPopup.h"
 #include "game/Scripts/UI/Popup.h"
 #include "game/Scripts/UI/ProgressBarView.h"
 #include "game/Scripts/UI/ToggleView.h"
+#include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
@@ -57,6 +60,9 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<TouchCameraController>("TouchCameraController");
 
     // World panels.
+    registry.Register<Marrowick::Stonequay::UI::TooltipBackgroundView>("TooltipBackgroundView");
+    registry.Register<FactoryUI>("FactoryUI");
+    registry.Register<Marrowick::Stonequay::Core::FactoryView>("FactoryView");
 
     // Popups, options and button feedback.
     {
