@@ -1,7 +1,16 @@
 #include "game/GameComponents.h"
 
+#include "engine/di/AssetInstaller.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "game/Plugins/SoundManager/SoundManager.h"
+#include "game/Scripts/Configs/BuildingsData.h"
+#include "game/Scripts/Configs/ConstructionsData.h"
+#include "game/Scripts/Configs/FactoriesUnlockData.h"
+#include "game/Scripts/Configs/FactoryUpgradesConfig.h"
+#include "game/Scripts/Configs/MilestonesData.h"
+#include "game/Scripts/Configs/QuestsData.h"
+#include "game/Scripts/Configs/TrucksData.h"
+#include "game/Scripts/Configs/UpgradesData.h"
 #include "game/Scripts/Core/AreaCompletedPopup.h"
 #include "game/Scripts/Core/Billboard.h"
 #include "game/Scripts/Core/Building.h"
@@ -17,6 +26,8 @@
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
+#include "game/Scripts/Installers/LevelConfigsInstaller.h"
+#include "game/Scripts/Installers/LevelInstaller.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
@@ -35,6 +46,16 @@
 
 // One section per area of the game, so each area's list grows on its own.
 void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
+    // The level's configuration records (content/config/<Name>.json).
+    registry.Assets().Register<FactoryUpgradesConfig>("FactoryUpgradesConfig");
+    registry.Assets().Register<ConstructionsData>("ConstructionsData");
+    registry.Assets().Register<BuildingsData>("BuildingsData");
+    registry.Assets().Register<QuestsData>("QuestsData");
+    registry.Assets().Register<UpgradesData>("UpgradesData");
+    registry.Assets().Register<MilestonesData>("MilestonesData");
+    registry.Assets().Register<TrucksData>("TrucksData");
+    registry.Assets().Register<FactoriesUnlockData>("FactoriesUnlockData");
+
     // Economy and the upgrades shop.
     registry.Register<UpgradesController>("UpgradesController");
     registry.Register<UpgradeItem>("UpgradeItem");
@@ -84,6 +105,8 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     }
 
     // Scenes, loading screen and level lifecycle.
+    registry.Assets().Register<LevelConfigsInstaller, engine::di::AssetInstaller>("LevelConfigsInstaller");
+    registry.Register<LevelInstaller>("LevelInstaller");
     registry.Register<Marrowick::Stonequay::Installers::SceneInstaller>("SceneInstaller");
     registry.Register<Marrowick::Stonequay::UI::LoadingScreen>("LoadingScreen");
     registry.Register<Marrowick::Stonequay::UI::ProgressBarView>("ProgressBarView");
