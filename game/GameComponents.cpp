@@ -17,6 +17,7 @@
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
 #include "game/Scripts/UI/InactiveButtonClickHandler.h"
@@ -89,4 +90,8 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.
+    {
+        namespace Tutorials = Marrowick::Stonequay::Tutorials;
+        registry.Register<Tutorials::TutorialHand>("TutorialHand");
+    }
 }
