@@ -17,6 +17,8 @@
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/Tutorials/ButtonTutorialStep.h"
+#include "game/Scripts/Tutorials/MovableCameraTutorialStep.h"
 #include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
@@ -93,5 +95,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     {
         namespace Tutorials = Marrowick::Stonequay::Tutorials;
         registry.Register<Tutorials::TutorialHand>("TutorialHand");
+        registry.Register<Tutorials::ButtonTutorialStep>("ButtonTutorialStep");
+        registry.Register<Tutorials::MovableCameraTutorialStep>("MovableCameraTutorialStep");
     }
 }

@@ -149,7 +149,7 @@ void BaseTutorialStep::EnableUiGroup(bool value) {
 
 void BaseTutorialStep::StopAfterFailure(const std::exception_ptr& error) {
     engine::Log::Error(
-        engine::Log::Format("[BaseTutorialStep] Step '{0}' failed: {1}. The tutorial stops here.",
+        engine::Log::Format("[BaseTutorialStep] Step '{0}' failed, so the tutorial stops here: {1}",
                             gameObject().Name(), Describe(error)));
     if (_blockedCamera) {
         InputBlocker::UnblockCamera();

@@ -185,10 +185,8 @@ TEST_F(TutorialSequenceTest, AStepThatFailsPartWayPutsTheCameraAndPanelBackAndSt
 
     Flag("Roads").BreakOnEnd = true;
     harness.Frames(1);
-    EXPECT_EQ(
-        harness.LogLines(),
-        (Strings{
-            "error: [BaseTutorialStep] Step 'Roads' failed: the end test broke. The tutorial stops here."}));
+    EXPECT_EQ(harness.LogLines(), (Strings{"error: [BaseTutorialStep] Step 'Roads' failed, so the tutorial "
+                                           "stops here: the end test broke"}));
     EXPECT_FALSE(InputBlocker::IsCameraBlocked());
     EXPECT_EQ(Panel("Roads").Alpha(), 0.0f);
     EXPECT_FALSE(Panel("Roads").BlocksRaycasts());

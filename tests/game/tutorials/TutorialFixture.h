@@ -19,7 +19,9 @@
 #include "game/Scripts/SaveSystem/TutorialsProgress.h"
 #include "game/Scripts/Tutorials/BaseTutorialStep.h"
 #include "game/Scripts/Tutorials/TutorialController.h"
+#include "game/Scripts/UI/MoveSignal.h"
 #include "game/Scripts/Utils/InputBlocker.h"
+#include "game/Scripts/Utils/TouchCameraController.h"
 #include "tests/support/SceneHarness.h"
 
 namespace Marrowick::Stonequay::Core {
@@ -95,15 +97,22 @@ public:
         container.Bind<LevelManager>().FromInstance(*_levelManager);
         container.BindInterfacesTo<Marrowick::Stonequay::Analytics::FirebaseAnalyticsSender>();
         container.BindInterfacesTo<JournalAnalytics>();
+        container.InstallSignalBus();
+        container.DeclareSignal<MoveSignal>();
+        if (_cameraMover) {
+            container.BindInterfacesAndSelfTo<TouchCameraController>().FromInstance(*_cameraMover);
+        }
         container.BindInterfacesAndSelfTo<TutorialController>().WithArguments(_tutorialSteps);
     }
     void VisitFields(engine::scenefile::FieldVisitor& visitor) {
         visitor.Field("_levelManager", _levelManager);
+        visitor.Field("_cameraMover", _cameraMover);
         visitor.Field("_tutorialSteps", _tutorialSteps);
     }
 
 private:
     engine::Ref<LevelManager> _levelManager;
+    engine::Ref<TouchCameraController> _cameraMover;
     std::vector<engine::Ref<BaseTutorialStep>> _tutorialSteps;
 };
 
@@ -115,6 +124,7 @@ protected:
         harness.Registry().Register<TutorialTestInstaller>("TutorialTestInstaller");
         harness.Registry().Register<LevelManager>("LevelManager");
         harness.Registry().Register<FlagStep>("FlagStep");
+        harness.Registry().Register<TouchCameraController>("TouchCameraController");
     }
     void Open(const std::string& file) {
         if (!harness.OpenFile(testsupport::SourcePath("tests/game/tutorials/" + file))) {
