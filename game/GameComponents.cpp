@@ -18,7 +18,9 @@
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
 #include "game/Scripts/Tutorials/ButtonTutorialStep.h"
+#include "game/Scripts/Tutorials/LocationUpgradeTutorialStep.h"
 #include "game/Scripts/Tutorials/MovableCameraTutorialStep.h"
+#include "game/Scripts/Tutorials/NewConstructionTutorialStep.h"
 #include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
@@ -97,5 +99,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
         registry.Register<Tutorials::TutorialHand>("TutorialHand");
         registry.Register<Tutorials::ButtonTutorialStep>("ButtonTutorialStep");
         registry.Register<Tutorials::MovableCameraTutorialStep>("MovableCameraTutorialStep");
+        registry.Register<Tutorials::NewConstructionTutorialStep>("NewConstructionTutorialStep");
+        registry.Register<Tutorials::LocationUpgradeTutorialStep>("LocationUpgradeTutorialStep");
     }
 }

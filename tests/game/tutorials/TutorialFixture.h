@@ -13,10 +13,27 @@
 #include "engine/di/SceneContext.h"
 #include "engine/scenefile/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/Plugins/SoundManager/SoundManager.h"
 #include "game/Scripts/Analytics/Sender/FirebaseAnalyticsSender.h"
 #include "game/Scripts/Analytics/Service/AnalyticsService.h"
+#include "game/Scripts/Configs/BuildingsData.h"
+#include "game/Scripts/Configs/ConstructionsData.h"
+#include "game/Scripts/Configs/FactoryUpgradesConfig.h"
+#include "game/Scripts/Configs/TrucksData.h"
+#include "game/Scripts/Configs/UpgradesData.h"
+#include "game/Scripts/Core/CoinsController.h"
+#include "game/Scripts/Core/ConstructionsManager.h"
+#include "game/Scripts/Core/Factory.h"
+#include "game/Scripts/Core/FactoryController.h"
+#include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/LevelManager.h"
+#include "game/Scripts/Core/Location/LocationNumberController.h"
+#include "game/Scripts/Core/PopulationController.h"
+#include "game/Scripts/Core/ProgressionController.h"
+#include "game/Scripts/Core/QuestProgress.h"
+#include "game/Scripts/Core/Upgrade.h"
 #include "game/Scripts/SaveSystem/TutorialsProgress.h"
+#include "game/Scripts/SaveSystem/UpgradesProgress.h"
 #include "game/Scripts/Tutorials/BaseTutorialStep.h"
 #include "game/Scripts/Tutorials/TutorialController.h"
 #include "game/Scripts/UI/MoveSignal.h"
@@ -30,6 +47,10 @@ public:
     static void SetTutorialsProgress(LevelManager& levelManager,
                                      std::shared_ptr<::TutorialsProgress> record) {
         levelManager.SetTutorialsProgress(std::move(record));
+    }
+    static void SetUpgradesData(LevelManager& levelManager,
+                                std::shared_ptr<SaveSystem::UpgradesProgress> record) {
+        levelManager.SetUpgradesData(std::move(record));
     }
 };
 } // namespace Marrowick::Stonequay::Core
@@ -99,6 +120,9 @@ public:
         container.BindInterfacesTo<JournalAnalytics>();
         container.InstallSignalBus();
         container.DeclareSignal<MoveSignal>();
+        if (_constructionsManager) {
+            InstallTown(container);
+        }
         if (_cameraMover) {
             container.BindInterfacesAndSelfTo<TouchCameraController>().FromInstance(*_cameraMover);
         }
@@ -108,9 +132,54 @@ public:
         visitor.Field("_levelManager", _levelManager);
         visitor.Field("_cameraMover", _cameraMover);
         visitor.Field("_tutorialSteps", _tutorialSteps);
+        visitor.Field("_graphManager", _graphManager);
+        visitor.Field("_constructionsManager", _constructionsManager);
+        visitor.Field("_factory", _factory);
+        visitor.Field("_soundManager", _soundManager);
     }
 
 private:
+    // The town's economy: wood only, 3 units per building level, trucks carrying 3; the factory
+    // ladders cost 10 coins a level.
+    void InstallTown(engine::di::Container& container) {
+        std::vector<FactoryUpgrade> rows;
+        for (int32_t level = 1; level <= 10; ++level) {
+            rows.push_back({level, level == 1 ? 0 : 10, level});
+        }
+        auto ladder = std::make_shared<FactoryUpgradeData>(rows);
+        auto built = std::make_shared<ResourceSpawnData>();
+        auto repaired = std::make_shared<ResourceSpawnData>();
+        for (FactoryType area : {FactoryType::Wood, FactoryType::Metal, FactoryType::Rock}) {
+            for (int32_t level = 1; level <= 4; ++level) {
+                built->Entries.push_back({area, level, 3, 3, 0, 0, 0, 0, 10 * level});
+                repaired->Entries.push_back({area, level, 3, 3, 0, 0, 0, 0, 5 * level});
+            }
+        }
+        container.Bind<FactoryUpgradesConfig>().FromInstance(
+            std::make_shared<FactoryUpgradesConfig>(ladder, ladder, ladder));
+        container.Bind<ConstructionsData>().FromInstance(std::make_shared<ConstructionsData>());
+        container.Bind<BuildingsData>().FromInstance(std::make_shared<BuildingsData>(built, repaired));
+        container.Bind<TrucksData>().FromInstance(std::make_shared<TrucksData>(3, 5.0f));
+        container.Bind<UpgradesData>().FromInstance(std::make_shared<UpgradesData>());
+        Marrowick::Stonequay::Core::LevelManagerTestAccess::SetUpgradesData(
+            *_levelManager, std::make_shared<Marrowick::Stonequay::SaveSystem::UpgradesProgress>());
+        container.Bind<GraphManager>().FromInstance(*_graphManager);
+        container.Bind<ConstructionsManager>().FromInstance(*_constructionsManager);
+        container.Bind<Factory>().FromInstance(*_factory);
+        container.Bind<PopulationController>();
+        container.Bind<CoinsController>();
+        container.Bind<FactoryController>();
+        container.Bind<ProgressionController>();
+        container.BindInterfacesTo<Marrowick::Stonequay::Core::LocationNumberController>();
+        container.DeclareSignal<QuestProgress>();
+        container.DeclareSignal<Upgrade>();
+        _soundManager->SetLoggingType(Quietwell::SoundManager::LoggingType::None);
+    }
+
+    engine::Ref<GraphManager> _graphManager;
+    engine::Ref<ConstructionsManager> _constructionsManager;
+    engine::Ref<Factory> _factory;
+    engine::Ref<Quietwell::SoundManager> _soundManager;
     engine::Ref<LevelManager> _levelManager;
     engine::Ref<TouchCameraController> _cameraMover;
     std::vector<engine::Ref<BaseTutorialStep>> _tutorialSteps;
@@ -125,6 +194,8 @@ protected:
         harness.Registry().Register<LevelManager>("LevelManager");
         harness.Registry().Register<FlagStep>("FlagStep");
         harness.Registry().Register<TouchCameraController>("TouchCameraController");
+        harness.Registry().Register<Quietwell::SoundManager>(
+            "SoundManager", [](engine::scenefile::FieldVisitor&, Quietwell::SoundManager&) {});
     }
     void Open(const std::string& file) {
         if (!harness.OpenFile(testsupport::SourcePath("tests/game/tutorials/" + file))) {
