@@ -29,6 +29,11 @@
 #include "game/Scripts/Installers/LevelConfigsInstaller.h"
 #include "game/Scripts/Installers/LevelInstaller.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/Tutorials/ButtonTutorialStep.h"
+#include "game/Scripts/Tutorials/LocationUpgradeTutorialStep.h"
+#include "game/Scripts/Tutorials/MovableCameraTutorialStep.h"
+#include "game/Scripts/Tutorials/NewConstructionTutorialStep.h"
+#include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
 #include "game/Scripts/UI/FactoryUI.h"
@@ -118,4 +123,12 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.
+    {
+        namespace Tutorials = Marrowick::Stonequay::Tutorials;
+        registry.Register<Tutorials::TutorialHand>("TutorialHand");
+        registry.Register<Tutorials::ButtonTutorialStep>("ButtonTutorialStep");
+        registry.Register<Tutorials::MovableCameraTutorialStep>("MovableCameraTutorialStep");
+        registry.Register<Tutorials::NewConstructionTutorialStep>("NewConstructionTutorialStep");
+        registry.Register<Tutorials::LocationUpgradeTutorialStep>("LocationUpgradeTutorialStep");
+    }
 }
