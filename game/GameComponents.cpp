@@ -44,6 +44,7 @@
 #include "game/Scripts/UI/ProgressBarView.h"
 #include "game/Scripts/UI/ToggleView.h"
 #include "game/Scripts/UI/TooltipBackgroundView.h"
+#include "game/Scripts/UI/TownHud.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<UpgradesController>("UpgradesController");
     registry.Register<UpgradeItem>("UpgradeItem");
     registry.Register<CheatsController>("CheatsController");
+    registry.Register<EconomyCountersView>("EconomyCountersView");
 
     // Road graph and movement.
     registry.Register<GraphNode>("GraphNode");
@@ -107,6 +109,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
         registry.Register<Options::VibrationToggleController>("VibrationToggleController");
         registry.Register<ButtonClickScaler>("ButtonClickScaler");
         registry.Register<Marrowick::Stonequay::UI::InactiveButtonClickHandler>("InactiveButtonClickHandler");
+        registry.Register<AreaCompletedButton>("AreaCompletedButton");
     }
 
     // Scenes, loading screen and level lifecycle.
