@@ -34,6 +34,7 @@
 #include "game/Scripts/Tutorials/MovableCameraTutorialStep.h"
 #include "game/Scripts/Tutorials/NewConstructionTutorialStep.h"
 #include "game/Scripts/Tutorials/TutorialHand.h"
+#include "game/Scripts/Tutorials/UpgradeFactoryTutorialStep.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
 #include "game/Scripts/UI/FactoryUI.h"
@@ -133,5 +134,6 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
         registry.Register<Tutorials::MovableCameraTutorialStep>("MovableCameraTutorialStep");
         registry.Register<Tutorials::NewConstructionTutorialStep>("NewConstructionTutorialStep");
         registry.Register<Tutorials::LocationUpgradeTutorialStep>("LocationUpgradeTutorialStep");
+        registry.Register<Tutorials::UpgradeFactoryTutorialStep>("UpgradeFactoryTutorialStep");
     }
 }

@@ -52,24 +52,30 @@ TEST_F(TownStepsTest, AFreshTownIsPlayedThroughTheTutorialAndTheNextStartRemembe
     ASSERT_TRUE(harness.Click("Tutorial/Steps/FirstConstruction/Ok"));
     EXPECT_FALSE(InputBlocker::IsCameraBlocked());
 
+    // Once that plot is built, the camera flies to the mill for its first level.
+    ASSERT_TRUE(RunUntil([&] { return Shown("FactoryLevel"); }));
+    EXPECT_TRUE(first->IsBuilt());
+    EXPECT_EQ(RigPosition(), engine::Vector3(-12.0f, 20.0f, -25.0f));
+    ASSERT_TRUE(harness.Click("Tutorial/Steps/FactoryLevel/Ok"));
+
     // Two built plots open the last step.
     ASSERT_TRUE(RunUntil([&] { return Shown("Expand"); }));
     EXPECT_EQ(BuiltPlots(), 2);
     ASSERT_TRUE(harness.Click("Tutorial/Steps/Expand/Ok"));
     harness.Frames(1);
-    EXPECT_EQ(Recorded(), (Strings{"welcome", "first_construction", "expand"}));
-    EXPECT_EQ(Reported(), (Strings{"Welcome", "FirstConstruction", "Expand"}));
-    EXPECT_EQ(Controller().CurrentStepIndex(), 3);
+    EXPECT_EQ(Recorded(), (Strings{"welcome", "first_construction", "factory_level", "expand"}));
+    EXPECT_EQ(Reported(), (Strings{"Welcome", "FirstConstruction", "FactoryLevel", "Expand"}));
+    EXPECT_EQ(Controller().CurrentStepIndex(), 4);
     EXPECT_EQ(harness.LogText(), "");
 
     // The next level start passes over every step within its initialise call.
     TutorialTestInstaller::Recorded = Recorded();
     Open("Town.json");
-    EXPECT_EQ(Controller().CurrentStepIndex(), 3);
+    EXPECT_EQ(Controller().CurrentStepIndex(), 4);
     harness.Seconds(5.0);
     EXPECT_FALSE(InputBlocker::IsCameraBlocked());
     EXPECT_FALSE(Shown("Welcome"));
-    EXPECT_EQ(Reported().size(), 3u); // the events of the first run only
+    EXPECT_EQ(Reported().size(), 4u); // the events of the first run only
 }
 
 // The camera aims at the plot's position relative to its parent: the town keeps the plots'
@@ -86,13 +92,68 @@ TEST_F(TownStepsTest, TheCameraTargetIsThePlotsPositionInItsParentPlusTheOffset)
 }
 
 TEST_F(TownStepsTest, TheExpansionStepWaitsForTwoBuiltPlotsInAnyOrder) {
-    TutorialTestInstaller::Recorded = {"welcome", "first_construction"};
+    TutorialTestInstaller::Recorded = {"welcome", "first_construction", "factory_level"};
     Open("Town.json");
     ASSERT_TRUE(RunUntil([&] { return BuiltPlots() == 1; })) << harness.LogText();
     harness.Frames(2);
     EXPECT_FALSE(Shown("Expand"));
     ASSERT_TRUE(RunUntil([&] { return Shown("Expand"); }));
     EXPECT_EQ(BuiltPlots(), 2);
+}
+
+class FactoryLevelStepTest : public TownStepsTest {
+protected:
+    void SetUp() override {
+        TownStepsTest::SetUp();
+        TutorialTestInstaller::Recorded = {"welcome", "first_construction"};
+        Open("Town.json");
+        SceneContainer().Resolve<CoinsController>().Coins().SetValue(1000);
+    }
+    void BuyLevel(FactoryType type) { SceneContainer().Resolve<FactoryController>().IncrementLevel(type); }
+};
+
+TEST_F(FactoryLevelStepTest, AFactoryTappedBeforeTheStepEndsItOneFrameAfterItShows) {
+    harness.Frames(1);
+    ASSERT_TRUE(harness.Click("Town/Factories/WoodFactory"));
+    ASSERT_TRUE(Get<Marrowick::Stonequay::Core::FactoryView>("Town/Factories/WoodFactory").WasPressed());
+    ASSERT_TRUE(RunUntil([&] { return Shown("FactoryLevel"); }));
+    EXPECT_TRUE(Recorded() == (Strings{"welcome", "first_construction"}));
+    harness.Frames(1);
+    EXPECT_EQ(Recorded(), (Strings{"welcome", "first_construction", "factory_level"}));
+}
+
+TEST_F(FactoryLevelStepTest, ALevelBoughtBeforeTheStepStartsCountsItDoneAtOnce) {
+    BuyLevel(FactoryType::Wood);
+    bool everShown = false;
+    bool everBlocked = false;
+    ASSERT_TRUE(RunUntil([&] {
+        everShown = everShown || Shown("FactoryLevel");
+        everBlocked = everBlocked || InputBlocker::IsCameraBlocked();
+        return Controller().CurrentStepIndex() == 3;
+    }));
+    harness.Frames(1);
+    EXPECT_FALSE(everShown);
+    EXPECT_FALSE(everBlocked);
+    EXPECT_EQ(Reported(), (Strings{"FactoryLevel"}));
+    EXPECT_EQ(Recorded(), (Strings{"welcome", "first_construction"}));
+
+    // The next level start forgets the purchase: the step waits for its end as usual.
+    TutorialTestInstaller::Recorded = Recorded();
+    Open("Town.json");
+    ASSERT_TRUE(RunUntil([&] { return Shown("FactoryLevel"); }));
+    harness.Frames(5);
+    EXPECT_TRUE(Shown("FactoryLevel"));
+}
+
+TEST_F(FactoryLevelStepTest, ALevelOfItsFactoryBoughtWhileShownEndsItAndOneOfAnotherDoesNot) {
+    ASSERT_TRUE(RunUntil([&] { return Shown("FactoryLevel"); }));
+    BuyLevel(FactoryType::Rock);
+    harness.Frames(3);
+    EXPECT_TRUE(Shown("FactoryLevel"));
+    BuyLevel(FactoryType::Wood);
+    harness.Frames(1);
+    EXPECT_EQ(Recorded(), (Strings{"welcome", "first_construction", "factory_level"}));
+    EXPECT_FALSE(InputBlocker::IsCameraBlocked());
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "game/Scripts/Core/ConstructionsManager.h"
 #include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/FactoryController.h"
+#include "game/Scripts/Core/FactoryView.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Core/Location/LocationNumberController.h"
