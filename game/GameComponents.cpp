@@ -20,6 +20,7 @@
 #include "game/Scripts/Installers/SceneInstaller.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/ConstructionSite.h"
 #include "game/Scripts/UI/FactoryUI.h"
 #include "game/Scripts/UI/InactiveButtonClickHandler.h"
 #include "game/Scripts/UI/LoadingScreen.h"
@@ -30,6 +31,7 @@
 #include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
+#include "game/Scripts/Utils/ConstructionSiteSpawner.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
 #include "game/Scripts/Utils/VibrationManager.h"
 
@@ -63,6 +65,9 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<Marrowick::Stonequay::UI::TooltipBackgroundView>("TooltipBackgroundView");
     registry.Register<FactoryUI>("FactoryUI");
     registry.Register<Marrowick::Stonequay::Core::FactoryView>("FactoryView");
+    registry.Register<ConstructionSite>("ConstructionSite");
+    registry.Register<ConstructionSiteSpawner>("ConstructionSiteSpawner")
+        .Method("SpawnConstructionSites", &ConstructionSiteSpawner::SpawnConstructionSites);
 
     // Popups, options and button feedback.
     {

@@ -69,7 +69,17 @@ def factory(name, kind, x):
     }
 
 
+def plot(name, x, kind):
+    return {"name": name, "transform": {"position": [x, 0, 2]},
+            "components": [{"type": "MeshShape", "shape": 0, "size": [2, 1, 2], "center": [0, 0.5, 0]},
+                           {"type": "ConstructionObject", "Type": kind}]}
+
+
 def town():
+    sites = [instance("ConstructionSite", "WorldCanvas/Sites", f"{name}Site", {"ConstructionSite": {
+        "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
+        "_target": {"ref": f"Town/Plots/{name}", "component": "ConstructionObject"},
+    }}) for name, _ in PLOTS]
     panels = []
     for name, kind, _ in FACTORIES:
         path = f"Town/Factories/{name}"
@@ -95,8 +105,10 @@ def town():
                        "components": [{"type": "Camera", "main": True, "fieldOfView": 60}]}]},
         {"name": "Town", "components": [{"type": "ConstructionsManager"}], "children": [
             {"name": "Factories", "children": [factory(*f) for f in FACTORIES]},
+            {"name": "Plots", "children": [plot(name, x, "Wood") for name, x in PLOTS]},
         ]},
         {"name": "WorldCanvas", "components": [{"type": "Canvas", "renderMode": 0}], "children": [
+            {"name": "Sites", "components": [rect()], "children": sites},
             {"name": "FactoryPanels", "components": [rect()], "children": panels},
         ]},
     ]
