@@ -16,6 +16,7 @@
 #include "game/Scripts/Core/PathMover.h"
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
+#include "game/Scripts/Core/UnlockAreaTooltip.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
 #include "game/Scripts/UI/AudioToggleController.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<ConstructionSite>("ConstructionSite");
     registry.Register<ConstructionSiteSpawner>("ConstructionSiteSpawner")
         .Method("SpawnConstructionSites", &ConstructionSiteSpawner::SpawnConstructionSites);
+    registry.Register<UnlockAreaTooltip>("UnlockAreaTooltip");
 
     // Popups, options and button feedback.
     {

@@ -47,6 +47,7 @@ def rect():
 
 FACTORIES = [("WoodFactory", "Wood", 4), ("RockFactory", "Rock", 10), ("MetalFactory", "Metal", 16)]
 PLOTS = [("PlotA", 6), ("PlotB", 10), ("PlotC", 14)]
+AREAS = [("Rock", 4), ("Metal", 16)]
 
 
 def factory(name, kind, x):
@@ -80,6 +81,16 @@ def town():
         "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
         "_target": {"ref": f"Town/Plots/{name}", "component": "ConstructionObject"},
     }}) for name, _ in PLOTS]
+    tooltips = [instance("UnlockAreaTooltip", "WorldCanvas/Unlock", f"{kind}Tooltip", {"UnlockAreaTooltip": {
+        "_type": kind,
+        "_target": {"ref": f"Town/Areas/{kind}Area", "component": "Transform"},
+        "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
+        "_reward": {"ref": f"WorldCanvas/Rewards/{kind}Reward", "component": "CanvasGroup"},
+        "_fogObject": f"Town/Fog/{kind}Fog",
+    }}) for kind in ("Rock", "Metal")]
+    rewards = [{"name": f"{kind}Reward", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 80], "anchoredPosition": [0, -700]},
+        {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}]} for kind in ("Rock", "Metal")]
     panels = []
     for name, kind, _ in FACTORIES:
         path = f"Town/Factories/{name}"
@@ -106,10 +117,16 @@ def town():
         {"name": "Town", "components": [{"type": "ConstructionsManager"}], "children": [
             {"name": "Factories", "children": [factory(*f) for f in FACTORIES]},
             {"name": "Plots", "children": [plot(name, x, "Wood") for name, x in PLOTS]},
+            {"name": "Areas", "children": [{"name": f"{kind}Area", "transform": {"position": [x, 0, 20]}}
+                                           for kind, x in AREAS]},
+            {"name": "Fog", "children": [{"name": f"{kind}Fog", "transform": {"position": [x, 0, 20]}, "components": [
+                {"type": "MeshShape", "shape": 3, "size": [6, 0, 6], "pickable": False}]} for kind, x in AREAS]},
         ]},
         {"name": "WorldCanvas", "components": [{"type": "Canvas", "renderMode": 0}], "children": [
             {"name": "Sites", "components": [rect()], "children": sites},
             {"name": "FactoryPanels", "components": [rect()], "children": panels},
+            {"name": "Unlock", "components": [rect()], "children": tooltips},
+            {"name": "Rewards", "components": [rect()], "children": rewards},
         ]},
     ]
     return {"objects": objects}
