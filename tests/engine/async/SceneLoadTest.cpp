@@ -12,7 +12,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/SceneManager.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using namespace engine::async;
@@ -29,7 +29,7 @@ std::string ActiveName() {
     return SceneManager::GetActiveScene().Name();
 }
 
-// The scene service's load (Part 11.103): report the progress once per frame until the load is done.
+// The scene service's load: report the progress once per frame until the load is done.
 Task<void> LoadWithProgress(std::string scene, LoadJournal* journal) {
     std::shared_ptr<AsyncOperation> operation = SceneManager::LoadSceneAsync(scene);
     while (!operation->isDone()) {

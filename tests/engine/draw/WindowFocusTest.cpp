@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/draw/Window.h"
 #include "engine/input/MouseTouchSource.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using engine::draw::WindowFocus;
