@@ -183,11 +183,6 @@ void ConstructionSite::UpdateVisuals() {
         Hide();
     }
 
-    for (const auto* icon : {&_iconRepair, &_iconBuild, &_iconModernize, &_iconRepairSmall, &_iconBuildSmall,
-                             &_iconModernizeSmall}) {
-        PanelViews::Show(*icon, false);
-    }
-
     const KindState wood = StateOf(target, FactoryType::Wood);
     const KindState metal = StateOf(target, FactoryType::Metal);
     const KindState rock = StateOf(target, FactoryType::Rock);
@@ -234,20 +229,22 @@ void ConstructionSite::UpdateVisuals() {
 
     UpdateReward(target);
 
-    switch (target.State()) {
+    // Each icon is written once with its final state, so a steady refresh switches nothing.
+    const ConstructionState state = target.State();
+    PanelViews::Show(_iconRepair, state == ConstructionState::NeedsRepair);
+    PanelViews::Show(_iconRepairSmall, state == ConstructionState::NeedsRepair);
+    PanelViews::Show(_iconModernize, state == ConstructionState::Built);
+    PanelViews::Show(_iconModernizeSmall, state == ConstructionState::Built);
+    PanelViews::Show(_iconBuild, state == ConstructionState::NotBuilt);
+    PanelViews::Show(_iconBuildSmall, state == ConstructionState::NotBuilt);
+    switch (state) {
     case ConstructionState::NeedsRepair:
-        PanelViews::Show(_iconRepair, true);
-        PanelViews::Show(_iconRepairSmall, true);
         PanelViews::SetLabel(_title, "Repairing");
         break;
     case ConstructionState::Built:
-        PanelViews::Show(_iconModernize, true);
-        PanelViews::Show(_iconModernizeSmall, true);
         PanelViews::SetLabel(_title, "Modernization");
         break;
     case ConstructionState::NotBuilt:
-        PanelViews::Show(_iconBuild, true);
-        PanelViews::Show(_iconBuildSmall, true);
         PanelViews::SetLabel(_title, "New building");
         break;
     }
@@ -261,9 +258,11 @@ void ConstructionSite::UpdateReward(const ConstructionObject& target) {
     const ResourceSpawnEntry* row =
         repair ? target.GetRepairDataForLevel(level, kind) : target.GetModernizationDataForLevel(level, kind);
     if (row == nullptr) {
-        _warnings.Check(false, RewardRowBit, "ConstructionSite", gameObject().Name(),
-                        fmt::format("the {0} row for level {1} in the {2} area (the reward stays blank)",
-                                    repair ? "Repairing" : "NewBuildings", level, ToString(kind)));
+        if (_warnings.FirstTime(RewardRowBit)) {
+            engine::Log::Warning(engine::Log::Format(
+                "[ConstructionSite] {0}: no {1} row for level {2} in the {3} area; the reward stays blank.",
+                gameObject().Name(), repair ? "Repairing" : "NewBuildings", level, ToString(kind)));
+        }
         PanelViews::SetLabel(_reward, "");
         return;
     }

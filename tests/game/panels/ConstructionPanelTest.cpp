@@ -162,8 +162,8 @@ TEST_F(ConstructionPanelTest, AMissingRewardRowLeavesTheRewardBlankWithOneWarnin
     EXPECT_EQ(town.TextOf(Active + "/Reward"), "");
     int warnings = 0;
     for (const std::string& line : harness.LogLines()) {
-        warnings +=
-            line.find("[ConstructionSite] PlotASite: the NewBuildings row for level 1") != std::string::npos;
+        warnings += line.find("[ConstructionSite] PlotASite: no NewBuildings row for level 1 in the Wood "
+                              "area; the reward stays blank.") != std::string::npos;
     }
     EXPECT_EQ(warnings, 1) << harness.LogText();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes PanelTown.json, the world panels' fixture town, from the panel templates in
 content/prefabs: three factories with their panels, plots with their construction panels and the
-two unlock tooltips, a camera rig and a canvas. Run it again after changing a template."""
+two unlock tooltips, a camera rig and a canvas; and bench/panels/PlotPanels.json, two dozen plots
+with their construction panels for the pointer benchmark. Run it again after changing a template."""
 
 import copy
 import json
@@ -70,8 +71,8 @@ def factory(name, kind, x):
     }
 
 
-def plot(name, x, kind):
-    return {"name": name, "transform": {"position": [x, 0, 2]},
+def plot(name, x, kind, z=2):
+    return {"name": name, "transform": {"position": [x, 0, z]},
             "components": [{"type": "MeshShape", "shape": 0, "size": [2, 1, 2], "center": [0, 0.5, 0]},
                            {"type": "ConstructionObject", "Type": kind}]}
 
@@ -143,5 +144,25 @@ def dump(value, indent=0):
     return "{\n" + ",\n".join(pad + json.dumps(k) + ": " + dump(v, indent + 2) for k, v in value.items()) + "\n" + " " * indent + "}"
 
 
+def plot_panels(count=24):
+    names = [f"Plot{i:02d}" for i in range(1, count + 1)]
+    plots = [plot(name, 4 + 2.4 * (i % 6), "Wood", 4 * (i // 6)) for i, name in enumerate(names)]
+    sites = [instance("ConstructionSite", "WorldCanvas/Sites", f"{name}Site", {"ConstructionSite": {
+        "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
+        "_target": {"ref": f"Town/Plots/{name}", "component": "ConstructionObject"},
+    }}) for name in names]
+    return {"objects": [
+        {"name": "Ground", "components": [{"type": "MeshShape", "shape": 3, "size": [100, 0, 100]}]},
+        {"name": "MainCamera", "transform": {"position": [10, 22, -8], "rotation": [55, 0, 0]},
+         "components": [{"type": "Camera", "main": True, "fieldOfView": 60}]},
+        {"name": "Town", "children": [{"name": "Plots", "children": plots}]},
+        {"name": "WorldCanvas", "components": [{"type": "Canvas", "renderMode": 0}], "children": [
+            {"name": "Sites", "components": [rect()], "children": sites}]},
+    ]}
+
+
 if __name__ == "__main__":
     (HERE / "PanelTown.json").write_text(dump(town()) + "\n")
+    bench = HERE.parents[2] / "bench" / "panels"
+    bench.mkdir(exist_ok=True)
+    (bench / "PlotPanels.json").write_text(dump(plot_panels()) + "\n")
