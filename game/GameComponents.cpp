@@ -20,6 +20,7 @@
 #include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
+#include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Core/MusicManager.h"
 #include "game/Scripts/Core/PathMover.h"
 #include "game/Scripts/Core/QuestsController.h"
@@ -101,6 +102,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     // Scenes, loading screen and level lifecycle.
     registry.Assets().Register<LevelConfigsInstaller, engine::di::AssetInstaller>("LevelConfigsInstaller");
     registry.Register<LevelInstaller>("LevelInstaller");
+    registry.Register<Marrowick::Stonequay::Core::LevelManager>("LevelManager");
     registry.Register<Marrowick::Stonequay::Installers::SceneInstaller>("SceneInstaller");
     registry.Register<Marrowick::Stonequay::UI::LoadingScreen>("LoadingScreen");
     registry.Register<Marrowick::Stonequay::UI::ProgressBarView>("ProgressBarView");
