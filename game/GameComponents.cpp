@@ -18,6 +18,7 @@
 #include "game/Scripts/Core/ConstructionObject.h"
 #include "game/Scripts/Core/ConstructionsManager.h"
 #include "game/Scripts/Core/Factory.h"
+#include "game/Scripts/Core/FactoryView.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
 #include "game/Scripts/Core/LevelManager.h"
@@ -29,14 +30,22 @@
 #include "game/Scripts/Installers/LevelConfigsInstaller.h"
 #include "game/Scripts/Installers/LevelInstaller.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/Tutorials/ButtonTutorialStep.h"
+#include "game/Scripts/Tutorials/LocationUpgradeTutorialStep.h"
+#include "game/Scripts/Tutorials/MovableCameraTutorialStep.h"
+#include "game/Scripts/Tutorials/NewConstructionTutorialStep.h"
+#include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/FactoryUI.h"
 #include "game/Scripts/UI/InactiveButtonClickHandler.h"
 #include "game/Scripts/UI/LoadingScreen.h"
 #include "game/Scripts/UI/OptionsPopup.h"
 #include "game/Scripts/UI/Popup.h"
 #include "game/Scripts/UI/ProgressBarView.h"
 #include "game/Scripts/UI/ToggleView.h"
+#include "game/Scripts/UI/TooltipBackgroundView.h"
+#include "game/Scripts/UI/TownHud.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
@@ -58,6 +67,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<UpgradesController>("UpgradesController");
     registry.Register<UpgradeItem>("UpgradeItem");
     registry.Register<CheatsController>("CheatsController");
+    registry.Register<EconomyCountersView>("EconomyCountersView");
 
     // Road graph and movement.
     registry.Register<GraphNode>("GraphNode");
@@ -79,6 +89,9 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<TouchCameraController>("TouchCameraController");
 
     // World panels.
+    registry.Register<Marrowick::Stonequay::UI::TooltipBackgroundView>("TooltipBackgroundView");
+    registry.Register<FactoryUI>("FactoryUI");
+    registry.Register<Marrowick::Stonequay::Core::FactoryView>("FactoryView");
 
     // Popups, options and button feedback.
     {
@@ -97,6 +110,7 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
         registry.Register<Options::VibrationToggleController>("VibrationToggleController");
         registry.Register<ButtonClickScaler>("ButtonClickScaler");
         registry.Register<Marrowick::Stonequay::UI::InactiveButtonClickHandler>("InactiveButtonClickHandler");
+        registry.Register<AreaCompletedButton>("AreaCompletedButton");
     }
 
     // Scenes, loading screen and level lifecycle.
@@ -114,4 +128,12 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.
+    {
+        namespace Tutorials = Marrowick::Stonequay::Tutorials;
+        registry.Register<Tutorials::TutorialHand>("TutorialHand");
+        registry.Register<Tutorials::ButtonTutorialStep>("ButtonTutorialStep");
+        registry.Register<Tutorials::MovableCameraTutorialStep>("MovableCameraTutorialStep");
+        registry.Register<Tutorials::NewConstructionTutorialStep>("NewConstructionTutorialStep");
+        registry.Register<Tutorials::LocationUpgradeTutorialStep>("LocationUpgradeTutorialStep");
+    }
 }

@@ -1,11 +1,9 @@
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -13,35 +11,6 @@
 #include "engine/draw/OffscreenTarget.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/Screen.h"
-
-// Counts every allocation through operator new, so the benchmark can report what a drawn frame
-// allocates in steady state (it should be nothing).
-namespace {
-std::atomic<int64_t> allocations{0};
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-// g++ takes the replaced operators' free() for a mismatch with operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -72,12 +41,12 @@ void BM_DrawDemoScene(benchmark::State& state) {
     engine::SceneManager::ApplyPendingLoad();
     engine::FrameLoop::RunFrame(1.0 / 60.0);
     target->Render(); // labels rendered, buffers grown
-    const int64_t before = allocations.load();
+    const int64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         target->Render();
     }
     state.counters["allocations/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(target->Drawer().TriangleCount());
     target.reset();
     engine::FrameLoop::Reset();

@@ -1,8 +1,10 @@
 // FindPath on a 100 x 100 waypoint grid, next to Boost.Graph's astar_search on the same graph.
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/PathSearch.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -139,15 +141,27 @@ void BM_FindPath(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
 
-// The same grid as waypoint components in a scene, searched through GraphManager::FindPath.
+// The same grid as waypoint components in a scene, searched through GraphManager::FindPath. As in a
+// town, the waypoints lie under two levels of parents (a roads object, then one per row), both
+// moved and turned, so a waypoint's world position comes through its parents.
 struct SceneGrid {
     std::vector<GraphNode*> Nodes;
     GraphManager* Manager = nullptr;
 
     explicit SceneGrid(const Grid& grid) {
-        for (const auto& position : grid.Positions) {
+        engine::Transform& roads = engine::GameObject::Create("Roads").transform();
+        roads.SetPositionAndRotation({5.0f, 0.0f, -3.0f}, engine::Euler(0.0f, 30.0f, 0.0f));
+        std::vector<engine::Transform*> rows;
+        for (int z = 0; z < Side; ++z) {
+            engine::Transform& row = engine::GameObject::Create("Row").transform();
+            row.SetParent(&roads, false);
+            row.SetLocalPosition({0.0f, 0.0f, static_cast<float>(z)});
+            rows.push_back(&row);
+        }
+        for (size_t i = 0; i < grid.Positions.size(); ++i) {
             engine::GameObject& object = engine::GameObject::Create("Point");
-            object.transform().SetPosition(position);
+            object.transform().SetParent(rows[i / Side], false);
+            object.transform().SetPosition(roads.TransformPoint(grid.Positions[i]));
             Nodes.push_back(&object.AddComponent<GraphNode>());
         }
         for (size_t i = 0; i < Nodes.size(); ++i) {
@@ -161,16 +175,25 @@ struct SceneGrid {
     }
 };
 
-void BM_GraphManagerFindPath(benchmark::State& state) {
-    const Grid& grid = TheGrid();
-    static SceneGrid scene(grid);
+SceneGrid& TheSceneGrid() {
+    static SceneGrid scene(TheGrid());
+    return scene;
+}
+
+size_t FindWithManager(const Grid& grid) {
+    SceneGrid& scene = TheSceneGrid();
     const engine::Ref<GraphNode> start = scene.Nodes[static_cast<size_t>(grid.Start)];
     const engine::Ref<GraphNode> goal = scene.Nodes[static_cast<size_t>(grid.Goal)];
+    auto path = scene.Manager->FindPath(start, goal);
+    return path ? path->size() : 0;
+}
+
+void BM_GraphManagerFindPath(benchmark::State& state) {
+    const Grid& grid = TheGrid();
     size_t length = 0;
     for (auto _ : state) {
-        auto path = scene.Manager->FindPath(start, goal);
-        length = path ? path->size() : 0;
-        benchmark::DoNotOptimize(path);
+        length = FindWithManager(grid);
+        benchmark::DoNotOptimize(length);
     }
     state.counters["path_nodes"] = static_cast<double>(length);
 }
@@ -190,6 +213,33 @@ void BM_BoostAstarSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_BoostAstarSearch)->Unit(benchmark::kMicrosecond);
 
+// GraphManager and Boost in turns on the same graph, each timed on its own; ratio < 1 means
+// GraphManager is the faster.
+void BM_GraphManagerVersusBoost(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Grid& grid = TheGrid();
+    const BoostGraph graph = MakeBoostGraph(grid);
+    std::vector<Vertex> predecessors(grid.Positions.size());
+    std::vector<float> distances(grid.Positions.size());
+    Clock::duration ours{};
+    Clock::duration theirs{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(FindWithManager(grid));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(FindWithBoost(graph, grid, predecessors, distances));
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["manager_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
+    state.counters["boost_us"] = std::chrono::duration<double, std::micro>(theirs).count() / n;
+    state.counters["ratio"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(theirs).count();
+}
+BENCHMARK(BM_GraphManagerVersusBoost)->Unit(benchmark::kMicrosecond);
+
 // Both searches must agree on the length of the shortest path before anything is timed.
 const bool Checked = [] {
     const Grid& grid = TheGrid();
@@ -201,6 +251,11 @@ const bool Checked = [] {
     if (!ours || ours->size() != theirs) {
         std::fprintf(stderr, "bench_graph: the two searches disagree (%zu vs %zu nodes)\n",
                      ours ? ours->size() : 0, theirs);
+        std::abort();
+    }
+    const size_t manager = FindWithManager(grid);
+    if (manager != theirs) {
+        std::fprintf(stderr, "bench_graph: GraphManager disagrees (%zu vs %zu nodes)\n", manager, theirs);
         std::abort();
     }
     return true;

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,13 +35,15 @@ void BuildTown(int panels) {
     Transform& canvas = GameObject::Create("Canvas").AddComponent<Canvas>().transform();
     for (int i = 0; i < panels; ++i) {
         GameObject& shape = GameObject::Create("Building");
-        shape.transform().SetPosition({static_cast<float>(i % 20) * 2.0f, 0, static_cast<float>(i / 20) * 2.0f});
+        shape.transform().SetPosition(
+            {static_cast<float>(i % 20) * 2.0f, 0, static_cast<float>(i / 20) * 2.0f});
         shape.AddComponent<MeshShape>();
 
         GameObject& panel = GameObject::Create("Panel");
         panel.transform().SetParent(&canvas, false);
         RectTransform& rect = panel.AddComponent<RectTransform>();
-        rect.SetAnchoredPosition({static_cast<float>(i % 10) * 100.0f - 500.0f, static_cast<float>(i / 10) * 40.0f});
+        rect.SetAnchoredPosition(
+            {static_cast<float>(i % 10) * 100.0f - 500.0f, static_cast<float>(i / 10) * 40.0f});
         panel.AddComponent<CanvasGroup>();
         panel.AddComponent<Image>();
         GameObject& label = GameObject::Create("Label");
@@ -66,5 +72,38 @@ void BM_PointerStep(benchmark::State& state) {
     FrameLoop::Reset();
 }
 BENCHMARK(BM_PointerStep)->Arg(100)->Arg(400);
+
+// The pointer step with its layout on a canvas of 300 elements (100 panels of three graphics) and
+// 100 pickable shapes behind it, as a share of a 60 Hz frame (the budget is 0.5%), with the
+// allocations per frame (the budget is none).
+void BM_PointerStepShareOfFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    FrameLoop::Reset();
+    BuildTown(100);
+    MouseTouchSource mouse;
+    Input::SetSource(&mouse);
+    mouse.SetMousePosition({540, 300});
+    mouse.SetButton(0, true);
+    EventSystem& events = EventSystem::Instance();
+    Input::Update();
+    events.OnPointerEvents(); // the press; the measured frames hold the button down
+    const int64_t before = benchsupport::Allocations();
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Input::Update();
+        events.OnPointerEvents();
+        spent += Clock::now() - start;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double perFrame = std::chrono::duration<double>(spent).count() / frames;
+    state.counters["elements"] = static_cast<double>(ui::CanvasLayout::Elements().size());
+    state.counters["allocations/frame"] = static_cast<double>(benchsupport::Allocations() - before) / frames;
+    state.counters["share_of_frame_%"] = perFrame / (1.0 / 60.0) * 100.0;
+    state.counters["ratio_to_budget"] = perFrame / (0.005 / 60.0);
+    Input::Reset();
+    FrameLoop::Reset();
+}
+BENCHMARK(BM_PointerStepShareOfFrame);
 
 } // namespace

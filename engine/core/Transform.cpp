@@ -23,32 +23,45 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(matrix, _localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+void Transform::Recompute() const {
+    if (_parent == nullptr) {
+        _world.Matrix = LocalMatrix();
+        _world.Rotation = _localRotation;
+        _world.Position = _localPosition;
+        _world.LossyScale = _localScale;
+    } else {
+        const WorldCache& parent = _parent->World();
+        _world.Matrix = parent.Matrix * LocalMatrix();
+        _world.Rotation = parent.Rotation * _localRotation;
+        _world.Position = Vector3(parent.Matrix * glm::vec4(_localPosition, 1.0f));
+        _world.LossyScale = parent.LossyScale * _localScale;
+    }
+    _worldDirty = false;
+    _inverseDirty = true;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+void Transform::InvalidateTree() {
+    _worldDirty = true;
+    for (Transform* child : _children) {
+        child->Invalidate();
+    }
 }
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    const WorldCache& world = World();
+    if (_inverseDirty) {
+        _world.Inverse = glm::inverse(world.Matrix);
+        _inverseDirty = false;
+    }
+    return _world.Inverse;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
-}
-
-Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation;
-}
-
-Vector3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+    SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -85,6 +98,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachChild(Transform& child) {
     _children.erase(std::remove(_children.begin(), _children.end(), &child), _children.end());
+    ++_hierarchyVersion;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -113,6 +127,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) {
         _parent->_children.push_back(this);
     }
+    ++_hierarchyVersion;
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -120,6 +136,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         for (int axis = 0; axis < 3; ++axis) {
             _localScale[axis] = parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
         }
+        Invalidate();
     }
     detail::Lifecycle::RefreshActive(gameObject());
 }
@@ -147,6 +164,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    ++_hierarchyVersion;
 }
 
 void Transform::SetAsLastSibling() {
@@ -164,7 +182,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool relativeToWorld) {
     if (relativeToWorld) {
         SetRotation(glm::normalize(turn * Rotation()));
     } else {
-        _localRotation = glm::normalize(_localRotation * turn);
+        SetLocalRotation(glm::normalize(_localRotation * turn));
     }
 }
 

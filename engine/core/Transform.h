@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -12,6 +13,11 @@ namespace engine {
 // Position, rotation and scale of a GameObject, and its place in the hierarchy. Every object has
 // exactly one, created with it (reach it with gameObject.transform() or component.transform()); it
 // cannot be added or destroyed on its own. Children are kept in order.
+//
+// World values are computed once and kept until the object's local values, an ancestor's local
+// values or the hierarchy above it change; reading them is then a copy. The kept values come from
+// the same arithmetic as a fresh walk up the parents, so they are exactly what that walk gives.
+// Reads from the main thread only (the cache fills on read).
 class Transform final : public Component {
 public:
     static constexpr bool DisallowMultiple = true;
@@ -20,19 +26,28 @@ public:
     Transform(const Transform& other);
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Invalidate();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation;
+        Invalidate();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Invalidate();
+    }
 
     // World space.
-    Vector3 Position() const;
+    Vector3 Position() const { return World().Position; }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return World().Rotation; }
     void SetRotation(Quaternion rotation);
     // World scale, ignoring any skew from rotated non-uniform parents.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return World().LossyScale; }
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
 
     // World directions of the local axes.
@@ -53,6 +68,9 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
+    // Counts every change of any parent or child order, so that a pass which keeps a walk of the
+    // hierarchy (the canvas layout) knows when to walk it again.
+    static uint64_t HierarchyVersion() { return _hierarchyVersion; }
 
     // Turns the object about a world point and world axis: both its position and its rotation.
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
@@ -67,22 +85,54 @@ public:
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
     Vector3 TransformDirection(Vector3 localDirection) const;
     Vector3 InverseTransformDirection(Vector3 worldDirection) const;
-    glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const { return World().Matrix; }
+    // A hint to start fetching the kept world values, for loops that read many scattered objects.
+    void PrefetchWorld() const { __builtin_prefetch(&_worldDirty); }
+    const glm::mat4& WorldToLocalMatrix() const;
 
 private:
     friend class GameObject;
     friend class Scene;
     friend class detail::Lifecycle;
 
+    // The world values, kept between changes.
+    // Position first, beside the flags, so a position read touches one cache line.
+    struct WorldCache {
+        Vector3 Position{0.0f};
+        Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 LossyScale{1.0f};
+        glm::mat4 Matrix{1.0f};
+        glm::mat4 Inverse{1.0f};
+    };
+
     glm::mat4 LocalMatrix() const;
     void DetachChild(Transform& child);
+    const WorldCache& World() const {
+        if (_worldDirty) {
+            Recompute();
+        }
+        return _world;
+    }
+    void Recompute() const;
+    // Marks this object's world values and every descendant's as stale. A stale object's
+    // descendants are all stale already (a world value is only computed after its parent's), so the
+    // walk stops there.
+    void Invalidate() {
+        if (!_worldDirty) {
+            InvalidateTree();
+        }
+    }
+    void InvalidateTree();
 
     Vector3 _localPosition{0.0f, 0.0f, 0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    static inline uint64_t _hierarchyVersion = 0;
+    mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
+    mutable WorldCache _world;
 };
 
 } // namespace engine

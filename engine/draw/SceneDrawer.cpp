@@ -351,14 +351,20 @@ void SceneDrawer::FillQuad(const SDL_FPoint (&corners)[4], SDL_Color color) {
 }
 
 void SceneDrawer::DrawCanvas() {
-    for (const ui::UiElement& element : ui::CanvasLayout::Build()) {
+    // Drawn after the frame's updates: the pointer step of the next frame hits what this shows.
+    for (const ui::UiElement& element : ui::CanvasLayout::BuildForDrawing()) {
         if (element.Target == nullptr || element.GroupAlpha <= 0.0f) {
             continue;
         }
-        if (dynamic_cast<const ui::Image*>(element.Target) != nullptr) {
+        switch (element.Target->GraphicLook()) {
+        case ui::Graphic::Look::Image:
             DrawImage(element);
-        } else if (dynamic_cast<const ui::Text*>(element.Target) != nullptr) {
+            break;
+        case ui::Graphic::Look::Text:
             DrawLabel(element);
+            break;
+        case ui::Graphic::Look::Other:
+            break;
         }
     }
     for (const UiParticleEffect* effect : _particles) {
@@ -369,12 +375,12 @@ void SceneDrawer::DrawCanvas() {
 namespace {
 
 // A control's colour tint: dimmer while pressed or not interactable, a little while hovered.
-Color Tinted(Color color, const GameObject& object) {
-    const auto* control = object.GetComponent<ui::Selectable>();
+Color Tinted(Color color, const ui::UiElement& element) {
+    const ui::Selectable* control = element.Control;
     if (control == nullptr || control->IsRemoved()) {
         return color;
     }
-    if (!control->IsInteractable()) {
+    if (!control->Interactable() || !element.GroupsInteractable) {
         return Color(Vector3(color) * SceneDrawer::DisabledTint, color.a * SceneDrawer::DisabledAlpha);
     }
     if (control->IsPressed()) {
@@ -390,7 +396,7 @@ Color Tinted(Color color, const GameObject& object) {
 
 void SceneDrawer::DrawImage(const ui::UiElement& element) {
     const auto& image = static_cast<const ui::Image&>(*element.Target);
-    Color color = Tinted(image.Color(), image.gameObject());
+    Color color = Tinted(image.Color(), element);
     color.a *= element.GroupAlpha;
     if (color.a <= 0.0f) {
         return;

@@ -19,11 +19,14 @@ void MeshShape::Awake() {
 }
 
 Bounds MeshShape::WorldBounds() const {
+    const glm::mat4& toWorld = transform().LocalToWorldMatrix();
+    if (_boundsKept && toWorld == _boundsMatrix) {
+        return _bounds;
+    }
     Vector3 half = _size * 0.5f;
     if (_shape == ShapeKind::Plane) {
         half.y = 0.0f;
     }
-    glm::mat4 toWorld = transform().LocalToWorldMatrix();
     auto corner = [&](int index) {
         Vector3 local(index & 1 ? half.x : -half.x, index & 2 ? half.y : -half.y,
                       index & 4 ? half.z : -half.z);
@@ -33,6 +36,9 @@ Bounds MeshShape::WorldBounds() const {
     for (int index = 1; index < 8; ++index) {
         bounds.Encapsulate(corner(index));
     }
+    _bounds = bounds;
+    _boundsMatrix = toWorld;
+    _boundsKept = true;
     return bounds;
 }
 

@@ -16,24 +16,37 @@ Canvas::Canvas(const Canvas& other)
 
 Canvas::~Canvas() {
     Registry<Canvas>::Remove(this);
+    UiComponent::Changed();
 }
 
 void Canvas::Awake() {
     Registry<Canvas>::Add(this);
+    UiComponent::Changed();
     EventSystem::Instance(); // a canvas is useless without pointer events
     Sync();
 }
 
-float Canvas::ScaleFactor() const {
-    if (const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>()) {
+namespace {
+float ScaleOf(const CanvasScaler* scaler) {
+    if (scaler != nullptr) {
         return scaler->ScaleFactorFor(
             Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
     }
     return 1.0f;
 }
+} // namespace
+
+float Canvas::ScaleFactor() const {
+    return ScaleOf(gameObject().GetComponent<CanvasScaler>());
+}
 
 Vector2 Canvas::Size() const {
-    return Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+    return SizeWith(gameObject().GetComponent<CanvasScaler>());
+}
+
+Vector2 Canvas::SizeWith(const CanvasScaler* scaler) const {
+    return Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           ScaleOf(scaler);
 }
 
 bool Canvas::IsRoot() const {
@@ -45,12 +58,14 @@ void Canvas::Sync() {
     if (!IsRoot()) {
         return;
     }
-    RectTransform* rect = gameObject().GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        return;
+    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) {
+        Place(*rect, gameObject().GetComponent<CanvasScaler>());
     }
+}
+
+void Canvas::Place(RectTransform& rect, const CanvasScaler* scaler) {
     Transform& t = transform();
-    float scale = ScaleFactor();
+    float scale = ScaleOf(scaler);
     Vector3 wantedScale(scale, scale, scale);
     if (t.LocalScale() != wantedScale) {
         t.SetLocalScale(wantedScale);
@@ -58,13 +73,13 @@ void Canvas::Sync() {
     if (t.LocalRotation() != QuaternionIdentity()) {
         t.SetLocalRotation(QuaternionIdentity());
     }
-    if (rect->Pivot() != Vector2(0.5f, 0.5f)) {
-        rect->SetPivot(Vector2(0.5f, 0.5f));
+    if (rect.Pivot() != Vector2(0.5f, 0.5f)) {
+        rect.SetPivot(Vector2(0.5f, 0.5f));
     }
     Vector2 centre(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f);
     Vector3 local = t.LocalPosition();
     if (local.x != centre.x || local.y != centre.y || local.z != 0.0f) {
-        rect->SetLocalPosition(Vector3(centre, 0.0f));
+        rect.SetLocalPosition(Vector3(centre, 0.0f));
     }
 }
 

@@ -12,6 +12,8 @@
 
 namespace engine::ui {
 
+class CanvasScaler;
+
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 // The root of a UI tree: a screen-sized rectangle of Screen size / ScaleFactor canvas units.
@@ -52,6 +54,10 @@ public:
     // Places the canvas's object for the current screen size and scale (the layout pass does this
     // every frame).
     void Sync();
+    // Sync and Size with the canvas's rectangle and scaler (or nullptr) already found, as the layout
+    // keeps them.
+    void Place(RectTransform& rect, const CanvasScaler* scaler);
+    Vector2 SizeWith(const CanvasScaler* scaler) const;
 
 protected:
     void Awake() override;

@@ -3,7 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UiComponent.h"
+
 namespace engine::ui {
+
+CanvasScaler::CanvasScaler() {
+    UiComponent::Changed();
+}
+
+CanvasScaler::CanvasScaler(const CanvasScaler& other)
+    : Component(other), _mode(other._mode), _referenceResolution(other._referenceResolution),
+      _match(other._match), _constantScaleFactor(other._constantScaleFactor) {
+    UiComponent::Changed();
+}
+
+CanvasScaler::~CanvasScaler() {
+    UiComponent::Changed();
+}
 
 float CanvasScaler::ScaleFactorFor(Vector2 screenSize) const {
     float factor = 1.0f;

@@ -12,6 +12,11 @@ class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
+    // Made and destroyed scalers change the canvas layout's kept walk.
+    CanvasScaler();
+    CanvasScaler(const CanvasScaler& other);
+    ~CanvasScaler() override;
+
     ScaleMode UiScaleMode() const { return _mode; }
     void SetUiScaleMode(ScaleMode mode) { _mode = mode; }
     Vector2 ReferenceResolution() const { return _referenceResolution; }

@@ -140,7 +140,7 @@ void EventSystem::OnPointerEvents() {
     if (Input::TouchCount() == 0 && !Input::MousePresent()) {
         return; // no pointer: nothing to lay out or deliver (headless runs)
     }
-    CanvasLayout::Build();
+    CanvasLayout::ForPointerStep();
     if (Input::TouchCount() > 0) {
         const Touch& touch = Input::GetTouch(0);
         // Fingers that land together (the desktop's pinch and swipe) are a gesture, not a press.

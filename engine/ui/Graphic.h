@@ -12,6 +12,10 @@ namespace engine::ui {
 // pointers hit (and what shields the things behind it).
 class Graphic : public UiComponent {
 public:
+    // What a front-end draws it as, so drawing needs no type tests.
+    enum class Look { Other, Image, Text };
+    Look GraphicLook() const { return _look; }
+
     using RequiredComponents = engine::Requires<RectTransform>;
 
     engine::Color Color() const { return _color; }
@@ -22,10 +26,11 @@ public:
     RectTransform& rectTransform() const;
 
 protected:
-    Graphic() : UiComponent(Kind::Graphic) {}
+    explicit Graphic(Look look = Look::Other) : UiComponent(Kind::Graphic), _look(look) {}
     Graphic(const Graphic& other) = default;
 
 private:
+    Look _look;
     engine::Color _color{1.0f, 1.0f, 1.0f, 1.0f};
     bool _raycastTarget = true;
 };

@@ -14,6 +14,8 @@ public:
     enum class FillMethod { Horizontal };
     enum class OriginHorizontal { Left, Right };
 
+    Image() : Graphic(Look::Image) {}
+
     const std::string& Sprite() const { return _sprite; }
     void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
     ImageType Type() const { return _type; }

@@ -3,8 +3,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine::ui {
+
+Selectable::Selectable() {
+    UiComponent::Changed();
+}
+
+Selectable::Selectable(const Selectable& other) : Component(other), _interactable(other._interactable) {
+    UiComponent::Changed();
+}
+
+Selectable::~Selectable() {
+    UiComponent::Changed();
+}
 
 bool Selectable::IsInteractable() const {
     if (!_interactable) {

@@ -15,6 +15,8 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
 public:
+    ~Selectable() override;
+
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool IsInteractable() const;
@@ -28,9 +30,10 @@ public:
     void OnPointerExit(PointerEventData& eventData) override;
 
 protected:
-    Selectable() = default;
+    // Made and destroyed controls change the canvas layout's kept walk (it names each element's).
+    Selectable();
     // A copy starts unpressed.
-    Selectable(const Selectable& other) : Component(other), _interactable(other._interactable) {}
+    Selectable(const Selectable& other);
 
 private:
     bool _interactable = true;

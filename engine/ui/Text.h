@@ -22,6 +22,8 @@ enum class TextAnchor {
 // A label: UTF-8 text in its rectangle, at FontSize canvas units, aligned by Alignment.
 class Text : public Graphic {
 public:
+    Text() : Graphic(Look::Text) {}
+
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     int32_t FontSize() const { return _fontSize; }

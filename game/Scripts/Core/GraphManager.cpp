@@ -7,7 +7,7 @@
 #include "game/Scripts/Core/PathSearch.h"
 
 namespace {
-using NodeSearch = PathSearch<GraphNode*>;
+using NodeSearch = PathSearch<uint32_t>;
 }
 
 void GraphManager::Awake() {
@@ -43,22 +43,31 @@ GraphManager::FindPath(const engine::Ref<GraphNode>& start, const engine::Ref<Gr
     if (from == nullptr || to == nullptr) {
         return std::nullopt;
     }
-    auto path = NodeSearch::FindPath(
-        from, to, [](GraphNode* node) { return node->transform().Position(); },
-        [](GraphNode* node, auto&& visit) {
-            for (const auto& neighbor : node->Neighbors()) {
-                if (GraphNode* next = neighbor.getOrNull()) {
-                    visit(next);
-                }
+    const uint32_t first = from->Index();
+    const uint32_t last = to->Index();
+    const GraphNode::Edges& graph = GraphNode::Graph(); // after the ends hold their indices
+    const bool found = _search.FindPath(
+        first, last, [](uint32_t node) { return GraphNode::PositionAt(node); },
+        [&graph](uint32_t node, auto&& visit) {
+            const uint32_t begin = graph.Offsets[node];
+            const uint32_t end = graph.Offsets[node + 1];
+            // Waypoints lie scattered in memory: fetch the neighbours' positions together rather
+            // than one after another.
+            for (uint32_t k = begin; k < end; ++k) {
+                GraphNode::PrefetchPositionAt(graph.Targets[k]);
             }
-        });
-    if (!path) {
+            for (uint32_t k = begin; k < end; ++k) {
+                visit(graph.Targets[k]);
+            }
+        },
+        _path);
+    if (!found) {
         return std::nullopt;
     }
     std::vector<engine::Ref<GraphNode>> nodes;
-    nodes.reserve(path->size());
-    for (GraphNode* node : *path) {
-        nodes.emplace_back(node);
+    nodes.reserve(_path.size());
+    for (uint32_t node : _path) {
+        nodes.emplace_back(GraphNode::AtIndex(node));
     }
     return nodes;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Vector.h"
 #include "engine/scenefile/FieldVisitor.h"
 #include "game/Scripts/Core/GraphNode.h"
+#include "game/Scripts/Core/PathSearch.h"
 
 // The scene's road graph: the waypoint nearest a position, and the shortest waypoint path (A*).
 class GraphManager : public engine::Component {
@@ -32,4 +33,7 @@ protected:
 
 private:
     std::vector<engine::Ref<GraphNode>> _nodes;
+    // Scratch of the search, kept so that repeated searches do not allocate.
+    mutable IndexedPathSearch _search;
+    mutable std::vector<uint32_t> _path;
 };

@@ -19,6 +19,71 @@ void Erase(std::vector<engine::Ref<GraphNode>>& list, const GraphNode* node) {
 
 } // namespace
 
+GraphNode::GraphNode(const GraphNode& other) : Component(other), _neighbors(other._neighbors) {}
+
+GraphNode::~GraphNode() {
+    if (_index != NoIndex) {
+        IndexTable& table = Table();
+        table.Nodes[_index] = nullptr;
+        table.Transforms[_index] = nullptr;
+        table.Free.push_back(_index);
+        ++table.Version;
+    }
+}
+
+void GraphNode::Awake() {
+    Index();
+}
+
+uint32_t GraphNode::TakeIndex() {
+    IndexTable& table = Table();
+    if (!table.Free.empty()) {
+        // The lowest free index, so the table stays dense.
+        auto lowest = std::min_element(table.Free.begin(), table.Free.end());
+        _index = *lowest;
+        *lowest = table.Free.back();
+        table.Free.pop_back();
+    } else {
+        _index = static_cast<uint32_t>(table.Nodes.size());
+        table.Nodes.push_back(nullptr);
+        table.Transforms.push_back(nullptr);
+    }
+    table.Nodes[_index] = this;
+    table.Transforms[_index] = &transform();
+    ++table.Version;
+    return _index;
+}
+
+void GraphNode::Rebuild() {
+    IndexTable& table = Table();
+    Edges& graph = table.Graph;
+    // Reading a list may give an index to a waypoint that never woke, possibly one already passed:
+    // then the graph is built again (every index it needs is taken by then).
+    uint64_t version = 0;
+    do {
+        version = table.Version;
+        graph.Offsets.clear();
+        graph.Targets.clear();
+        for (size_t i = 0; i < table.Nodes.size(); ++i) {
+            graph.Offsets.push_back(static_cast<uint32_t>(graph.Targets.size()));
+            if (GraphNode* node = table.Nodes[i]) {
+                for (const auto& neighbor : node->_neighbors) {
+                    if (GraphNode* next = neighbor.getOrNull()) {
+                        graph.Targets.push_back(next->Index());
+                    }
+                }
+            }
+        }
+        graph.Offsets.push_back(static_cast<uint32_t>(graph.Targets.size()));
+    } while (version != table.Version);
+    table.Built = version;
+}
+
+void GraphNode::SetNeighbors(std::vector<engine::Ref<GraphNode>> neighbors) {
+    _neighbors = std::move(neighbors);
+    Changed();
+}
+
 void GraphNode::AddNeighbor(const engine::Ref<GraphNode>& neighbor) {
     GraphNode* other = neighbor.getOrNull();
     if (other == nullptr || other == this) {
@@ -26,9 +91,11 @@ void GraphNode::AddNeighbor(const engine::Ref<GraphNode>& neighbor) {
     }
     if (!Contains(_neighbors, other)) {
         _neighbors.emplace_back(other);
+        Changed();
     }
     if (!Contains(other->_neighbors, this)) {
         other->_neighbors.emplace_back(this);
+        Changed();
     }
 }
 
@@ -39,6 +106,7 @@ void GraphNode::RemoveNeighbor(const engine::Ref<GraphNode>& neighbor) {
     }
     Erase(_neighbors, other);
     Erase(other->_neighbors, this);
+    Changed();
 }
 
 void GraphNode::CreateNeighbor() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -12,8 +14,9 @@
 
 #include <glm/vec3.hpp>
 
-// A* search over any waypoint graph whose nodes are cheap handles (pointers,
-// indices). GraphManager runs it over its GraphNode components; the benchmark over plain indices.
+// A* search over any waypoint graph whose nodes are cheap handles (pointers, indices). The tests
+// and the benchmark run it over plain indices; IndexedPathSearch below is the same search over dense
+// indices with flat arrays, which GraphManager runs over its GraphNode components.
 //
 // The open list is chosen from as a plain ordered list would be: the entry with the strictly
 // smallest f-score, and among equal f-scores the one that entered the list first. A heap ordered by
@@ -122,4 +125,152 @@ private:
         }
         return {path.rbegin(), path.rend()};
     }
+};
+
+// PathSearch's search over dense indices: the same choices (the (f-score, order of entry) heap, the
+// same skipped stale entries), with every score in a flat array kept between searches, so a search
+// allocates nothing once the arrays have grown to the graph. Each node's position is asked for once
+// per search, when the search first reaches it.
+class IndexedPathSearch {
+public:
+    static constexpr uint32_t None = UINT32_MAX;
+
+    // The shortest path from start to goal, both included, into `path`; false (path empty) when goal
+    // is unreachable. positionOf(i) -> glm::vec3; forEachNeighbor(i, visit) calls visit(j) for each
+    // edge leaving i, in edge order.
+    template <class PositionOf, class ForEachNeighbor>
+    bool FindPath(uint32_t start, uint32_t goal, PositionOf&& positionOf, ForEachNeighbor&& forEachNeighbor,
+                  std::vector<uint32_t>& path) {
+        using Search = PathSearch<uint32_t>;
+        path.clear();
+        Begin();
+        const glm::vec3 goalPosition = positionOf(goal);
+        uint32_t nextEntry = 0;
+
+        Record& first = Touch(start);
+        first.Position = start == goal ? goalPosition : positionOf(start);
+        first.G = 0.0f;
+        first.F = Search::Distance(first.Position, goalPosition);
+        first.Entry = nextEntry++;
+        SetState(first, NodeState::Open);
+        Push(first, start);
+
+        while (!_open.empty()) {
+            const OpenEntry top = Pop();
+            Record& current = _records[top.Target];
+            if (StateOf(current) != NodeState::Open || current.F != ScoreOf(top)) {
+                continue; // closed, or superseded by a better score pushed later
+            }
+            if (top.Target == goal) {
+                for (uint32_t at = goal; at != None; at = _records[at].CameFrom) {
+                    path.push_back(at);
+                }
+                std::reverse(path.begin(), path.end());
+                return true;
+            }
+            SetState(current, NodeState::Closed);
+            const float currentG = current.G;
+            const glm::vec3 currentPosition = current.Position;
+
+            forEachNeighbor(top.Target, [&](uint32_t neighbor) {
+                Record& next = Touch(neighbor);
+                const NodeState state = StateOf(next);
+                if (state == NodeState::Closed) {
+                    return;
+                }
+                if (state == NodeState::Unseen) {
+                    next.Position = neighbor == goal ? goalPosition : positionOf(neighbor);
+                }
+                const float tentative = currentG + Search::Distance(currentPosition, next.Position);
+                if (state == NodeState::Unseen) {
+                    SetState(next, NodeState::Open);
+                    next.Entry = nextEntry++;
+                } else if (tentative >= next.G) {
+                    return;
+                }
+                next.CameFrom = top.Target;
+                next.G = tentative;
+                next.F = tentative + Search::Distance(next.Position, goalPosition);
+                Push(next, neighbor);
+            });
+        }
+        return false;
+    }
+
+private:
+    enum class NodeState : uint32_t { Unseen = 0, Open = 1, Closed = 2 };
+    // The search number lives above the two state bits.
+    static constexpr uint32_t LastStamp = (UINT32_MAX >> 2) - 1;
+
+    // 32 bytes, so a record never straddles two cache lines.
+    struct alignas(32) Record {
+        glm::vec3 Position{0.0f};
+        float G = 0.0f;
+        float F = 0.0f;
+        uint32_t Entry = 0;
+        uint32_t CameFrom = None;
+        uint32_t Mark = 0; // (search number << 2) | state; another search's number means unseen
+    };
+
+    // f-scores are sums of distances, never negative, so their bits order as the numbers do and
+    // (f, order of entry) becomes one integer.
+    struct OpenEntry {
+        uint64_t Key;
+        uint32_t Target;
+    };
+
+    static float ScoreOf(const OpenEntry& entry) {
+        return std::bit_cast<float>(static_cast<uint32_t>(entry.Key >> 32));
+    }
+
+    // Heap order: "greater" means chosen later, so the front is chosen first.
+    struct LaterFirst {
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const { return a.Key > b.Key; }
+    };
+
+    NodeState StateOf(const Record& record) const { return static_cast<NodeState>(record.Mark & 3u); }
+    void SetState(Record& record, NodeState state) const {
+        record.Mark = (_stamp << 2) | static_cast<uint32_t>(state);
+    }
+
+    void Begin() {
+        _open.clear();
+        if (++_stamp > LastStamp) { // wrapped: forget every old mark
+            for (Record& record : _records) {
+                record.Mark = 0;
+            }
+            _stamp = 1;
+        }
+    }
+
+    // The node's record for this search. May grow the records (the graph may give out indices while
+    // it is searched), so no reference is held across a call.
+    Record& Touch(uint32_t index) {
+        if (index >= _records.size()) {
+            _records.resize(static_cast<size_t>(index) + 1);
+        }
+        Record& record = _records[index];
+        if ((record.Mark >> 2) != _stamp) {
+            record.Mark = _stamp << 2; // unseen
+            record.CameFrom = None;
+        }
+        return record;
+    }
+
+    void Push(const Record& record, uint32_t target) {
+        const uint64_t key = (static_cast<uint64_t>(std::bit_cast<uint32_t>(record.F)) << 32) | record.Entry;
+        _open.push_back({key, target});
+        std::push_heap(_open.begin(), _open.end(), LaterFirst{});
+    }
+
+    OpenEntry Pop() {
+        std::pop_heap(_open.begin(), _open.end(), LaterFirst{});
+        const OpenEntry top = _open.back();
+        _open.pop_back();
+        return top;
+    }
+
+    std::vector<Record> _records;
+    std::vector<OpenEntry> _open;
+    uint32_t _stamp = 0;
 };

@@ -95,7 +95,8 @@ private:
     bool _isActive = false;
     bool _hasResource = false;
     int32_t _capacity = 3;
-    int32_t _speedMultiplier = 3;
+    // Nothing reads it: the speed comes from the trucks data and the mover.
+    [[maybe_unused]] int32_t _speedMultiplier = 3;
     engine::di::SignalBus* _signalBus = nullptr;
     TrucksData* _trucksData = nullptr;
     Marrowick::Stonequay::Core::LevelManager* _levelManager = nullptr;

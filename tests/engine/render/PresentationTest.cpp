@@ -1,7 +1,10 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshShape.h"
@@ -49,6 +52,68 @@ TEST_F(PresentationTest, ShapeBoundsFollowTheTransformAndPickAlongARay) {
     EXPECT_FALSE(box.IntersectRay(Ray{{0, 2, 0}, {0, 0, 1}}, distance)) << "passes above";
     EXPECT_TRUE(box.IntersectRay(Ray{{0, 0, 5}, {1, 0, 0}}, distance));
     EXPECT_EQ(distance, 0.0f) << "starts inside";
+}
+
+// Bounds are kept between raycasts; each change below (of the shape, its object or a parent) must
+// show in the next read.
+TEST_F(PresentationTest, KeptShapeBoundsFollowEveryChange) {
+    Transform& district = GameObject::Create("District").transform();
+    Transform& street = GameObject::Create("Street").transform();
+    street.SetParent(&district, false);
+    GameObject& object = GameObject::Create("House");
+    object.transform().SetParent(&street, false);
+    MeshShape& shape = object.AddComponent<MeshShape>();
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+        Vector3 Min;
+        Vector3 Max;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"grandparent moved",
+         [&] {
+             district.SetLocalPosition({10, 0, 0});
+         },
+         {9.5f, -0.5f, -0.5f},
+         {10.5f, 0.5f, 0.5f}},
+        {"parent scaled",
+         [&] {
+             street.SetLocalScale({2, 2, 2});
+         },
+         {9, -1, -1},
+         {11, 1, 1}},
+        {"own object moved",
+         [&] {
+             object.transform().SetLocalPosition({0, 1, 0});
+         },
+         {9, 1, -1},
+         {11, 3, 1}},
+        {"size changed",
+         [&] {
+             shape.SetSize({1, 2, 1});
+         },
+         {9, 0, -1},
+         {11, 4, 1}},
+        {"centre changed",
+         [&] {
+             shape.SetCenter({0, 1, 0});
+         },
+         {9, 2, -1},
+         {11, 6, 1}},
+        {"made a plane", [&] { shape.SetShape(ShapeKind::Plane); }, {9, 4, -1}, {11, 4, 1}},
+        {"moved out from under its parents",
+         [&] { object.transform().SetParent(nullptr, false); },
+         {-0.5f, 2.0f, -0.5f},
+         {0.5f, 2.0f, 0.5f}},
+    };
+    for (const Step& step : steps) {
+        (void)shape.WorldBounds();
+        step.Change();
+        SCOPED_TRACE(step.Name);
+        ExpectVec(shape.WorldBounds().Min(), step.Min);
+        ExpectVec(shape.WorldBounds().Max(), step.Max);
+    }
 }
 
 TEST_F(PresentationTest, LineRendererKeepsWorldPointsAndItsOwnMaterial) {

@@ -1,4 +1,5 @@
 #include "game/Scripts/Core/PathSearch.h"
+#include "tests/game/graph/ListSearch.h"
 
 #include <algorithm>
 #include <optional>
@@ -10,83 +11,7 @@
 
 namespace {
 
-// A small graph of indexed waypoints; edges are directed, listed in order.
-struct Graph {
-    std::vector<glm::vec3> Positions;
-    std::vector<std::vector<int>> Edges;
-
-    void Link(int from, int to) { Edges[from].push_back(to); }
-    void LinkBoth(int a, int b) {
-        Link(a, b);
-        Link(b, a);
-    }
-};
-
-Graph MakeGraph(std::vector<glm::vec3> positions) {
-    Graph graph;
-    graph.Edges.resize(positions.size());
-    graph.Positions = std::move(positions);
-    return graph;
-}
-
-std::optional<std::vector<int>> Search(const Graph& graph, int start, int goal) {
-    return PathSearch<int>::FindPath(
-        start, goal, [&](int n) { return graph.Positions[n]; },
-        [&](int n, auto&& visit) {
-            for (int neighbor : graph.Edges[n]) {
-                visit(neighbor);
-            }
-        });
-}
-
-// The search exactly as a plain ordered open list runs it; the heap must choose as this does.
-std::optional<std::vector<int>> ListSearch(const Graph& graph, int start, int goal) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const size_t n = graph.Positions.size();
-    std::vector<float> g(n, inf), f(n, inf);
-    std::vector<int> cameFrom(n, -1);
-    std::vector<bool> closed(n, false);
-    auto distance = [&](int a, int b) {
-        return PathSearch<int>::Distance(graph.Positions[a], graph.Positions[b]);
-    };
-    std::vector<int> open{start};
-    g[start] = 0;
-    f[start] = distance(start, goal);
-    while (!open.empty()) {
-        size_t chosen = 0;
-        for (size_t i = 1; i < open.size(); ++i) {
-            if (f[open[i]] < f[open[chosen]]) {
-                chosen = i;
-            }
-        }
-        const int current = open[chosen];
-        if (current == goal) {
-            std::vector<int> path{current};
-            for (int c = current; cameFrom[c] >= 0; c = cameFrom[c]) {
-                path.push_back(cameFrom[c]);
-            }
-            std::reverse(path.begin(), path.end());
-            return path;
-        }
-        open.erase(open.begin() + static_cast<std::ptrdiff_t>(chosen));
-        closed[current] = true;
-        for (int neighbor : graph.Edges[current]) {
-            if (closed[neighbor]) {
-                continue;
-            }
-            const float tentative = g[current] + distance(current, neighbor);
-            if (std::find(open.begin(), open.end(), neighbor) == open.end()) {
-                open.push_back(neighbor);
-            } else if (tentative >= g[neighbor]) {
-                continue;
-            }
-            cameFrom[neighbor] = current;
-            g[neighbor] = tentative;
-            f[neighbor] = tentative + distance(neighbor, goal);
-        }
-    }
-    return std::nullopt;
-}
+using namespace graphtest;
 
 // 0 (0,0,0)   1 (1,0,0)
 // 2 (0,0,1)   3 (1,0,1)      and 4 (5,0,5) on its own
@@ -198,6 +123,51 @@ TEST(PathSearchTest, ChoosesExactlyAsAnOrderedOpenList) {
         const int start = static_cast<int>(random() % count);
         const int goal = static_cast<int>(random() % count);
         ASSERT_EQ(Search(graph, start, goal), ListSearch(graph, start, goal)) << "round " << round;
+    }
+}
+
+// The flat-array search, one instance reused across searches of graphs of changing sizes (its
+// records from earlier searches must never leak into a later one).
+TEST(PathSearchTest, IndexedSearchChoosesExactlyAsAnOrderedOpenList) {
+    std::mt19937 random(99);
+    IndexedPathSearch search;
+    std::vector<uint32_t> path;
+    for (int round = 0; round < 400; ++round) {
+        const int count = 2 + static_cast<int>(random() % 40);
+        std::vector<glm::vec3> positions;
+        for (int i = 0; i < count; ++i) {
+            positions.push_back({static_cast<float>(random() % 4), static_cast<float>(random() % 2),
+                                 static_cast<float>(random() % 4)});
+        }
+        Graph graph = MakeGraph(positions);
+        for (int i = 0; i < count * 2; ++i) {
+            graph.Link(static_cast<int>(random() % count), static_cast<int>(random() % count));
+        }
+        const int start = static_cast<int>(random() % count);
+        const int goal = static_cast<int>(random() % count);
+        std::vector<int> asked(static_cast<size_t>(count), 0);
+        const bool found = search.FindPath(
+            static_cast<uint32_t>(start), static_cast<uint32_t>(goal),
+            [&](uint32_t n) {
+                ++asked[n];
+                return graph.Positions[n];
+            },
+            [&](uint32_t n, auto&& visit) {
+                for (int neighbor : graph.Edges[n]) {
+                    visit(static_cast<uint32_t>(neighbor));
+                }
+            },
+            path);
+        std::optional<std::vector<int>> got;
+        if (found) {
+            got.emplace(path.begin(), path.end());
+        }
+        ASSERT_EQ(got, ListSearch(graph, start, goal)) << "round " << round;
+        ASSERT_EQ(found, !path.empty());
+        for (int n = 0; n < count; ++n) {
+            ASSERT_LE(asked[static_cast<size_t>(n)], 1)
+                << "position of " << n << " read twice, round " << round;
+        }
     }
 }
 

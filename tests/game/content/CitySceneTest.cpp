@@ -1,0 +1,93 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Text.h"
+#include "game/Scripts/Core/GraphManager.h"
+#include "tests/game/content/CityTown.h"
+#include "tests/game/content/LevelStandIns.h"
+
+namespace towntest {
+namespace {
+
+class CitySceneTest : public testsupport::SceneTest {
+protected:
+    std::vector<std::string> Complaints() const {
+        std::vector<std::string> bad;
+        for (const std::string& line : harness.LogLines()) {
+            if (line.rfind("info: ", 0) != 0) {
+                bad.push_back(line);
+            }
+        }
+        return bad;
+    }
+    CityTown town{harness};
+};
+
+TEST_F(CitySceneTest, TheTownOpensWithoutAWarning) {
+    ASSERT_TRUE(town.Open()) << harness.LogText();
+    harness.Seconds(2.0);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+    // What the player sees first: the HUD's counters and the first quest.
+    EXPECT_EQ(harness.Find("HUD/Trucks/Value")->GetComponent<engine::ui::Text>()->GetText(), "0/1");
+    EXPECT_EQ(harness.Find("HUD/Coins/Value")->GetComponent<engine::ui::Text>()->GetText(), "0");
+    EXPECT_EQ(harness.Find("HUD/Quests/Quest1/Text")->GetComponent<engine::ui::Text>()->GetText(),
+              "Build your first house");
+    EXPECT_EQ(town.Plots().size(), 24u);
+}
+
+TEST_F(CitySceneTest, TheLoadingBarLeadsIntoTheTown) {
+    RegisterMissingLevelTypes(harness.Registry());
+    ASSERT_TRUE(town.Open()); // sets the content root and the stand-ins
+    engine::SceneManager::SetBuildList({"Loading", "City"});
+    engine::scenefile::SceneFiles::RegisterBuilder("Loading");
+    engine::scenefile::SceneFiles::RegisterBuilder("City");
+    ASSERT_TRUE(harness.OpenScene("Loading")) << harness.LogText();
+    EXPECT_NE(harness.Find("Canvas/Bar/Fill"), nullptr);
+    for (int frame = 0; frame < 600 && harness.ActiveScene().Name() != "City"; ++frame) {
+        harness.Frames(1);
+    }
+    EXPECT_EQ(harness.ActiveScene().Name(), "City");
+    harness.Frames(2);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// Every truck's walk ends on the waypoint nearest its target: from each factory's, a path must
+// reach each plot's, and no plot may share its waypoint with another or lie far from it.
+TEST_F(CitySceneTest, TheRoadsReachEveryPlotFromEveryFactory) {
+    ASSERT_TRUE(town.Open()) << harness.LogText();
+    harness.Frames(1);
+    auto& graph = town.Resolve<GraphManager>();
+    std::vector<GraphNode*> plotNodes;
+    for (ConstructionObject* plot : town.Plots()) {
+        ASSERT_NE(plot, nullptr);
+        const engine::Vector3 at = plot->transform().Position();
+        const auto node = graph.GetNearestNode(at);
+        ASSERT_TRUE(node.alive()) << plot->Name();
+        EXPECT_LT(engine::Distance(node->transform().Position(), at), 5.0f) << plot->Name();
+        for (GraphNode* other : plotNodes) {
+            EXPECT_NE(other, node.getOrNull()) << plot->Name() << " shares its waypoint";
+        }
+        plotNodes.push_back(node.getOrNull());
+    }
+    for (FactoryType type : {FactoryType::Wood, FactoryType::Rock, FactoryType::Metal}) {
+        Factory& factory = town.FactoryOf(type);
+        const auto gate = graph.GetNearestNode(factory.transform().Position());
+        ASSERT_TRUE(gate.alive());
+        for (ConstructionObject* plot : town.Plots()) {
+            const auto path = graph.FindPath(gate, graph.GetNearestNode(plot->transform().Position()));
+            EXPECT_TRUE(path.has_value()) << factory.Name() << " to " << plot->Name();
+        }
+        for (FactoryType otherType : {FactoryType::Wood, FactoryType::Rock, FactoryType::Metal}) {
+            const auto other = graph.GetNearestNode(town.FactoryOf(otherType).transform().Position());
+            EXPECT_TRUE(graph.FindPath(gate, other).has_value());
+        }
+    }
+}
+
+} // namespace
+} // namespace towntest
