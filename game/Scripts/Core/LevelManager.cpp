@@ -61,7 +61,9 @@ void LevelManager::Construct(CoinsController& controller, ConstructionsManager& 
 }
 
 void LevelManager::VisitFields(engine::scenefile::FieldVisitor& visitor) {
-    (void)visitor;
+    visitor.Field("_woodFactory", _woodFactory);
+    visitor.Field("_rockFactory", _rockFactory);
+    visitor.Field("_metalFactory", _metalFactory);
 }
 
 void LevelManager::Initialize() {
@@ -123,6 +125,13 @@ void LevelManager::PrepareLevel() {
     _progressionController->RegisterType(UnlockedAreas());
     _progressionController->SetMaxLevel(RestoredMaxLevel());
     RestoreLocationNumber();
+
+    // An empty panel reference was named when the scene was composed.
+    for (const auto* panel : {&_woodFactory, &_rockFactory, &_metalFactory}) {
+        if (FactoryUI* factoryPanel = panel->getOrNull()) {
+            factoryPanel->Restore();
+        }
+    }
 }
 
 void LevelManager::ClampFactoryLevels() {

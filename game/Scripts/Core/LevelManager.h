@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/di/Container.h"
 #include "engine/di/IInitializable.h"
 #include "engine/di/Injection.h"
@@ -17,6 +18,7 @@
 #include "game/Scripts/SaveSystem/QuestsProgress.h"
 #include "game/Scripts/SaveSystem/TutorialsProgress.h"
 #include "game/Scripts/SaveSystem/UpgradesProgress.h"
+#include "game/Scripts/UI/FactoryUI.h"
 
 class CoinsController;
 class ConstructionsManager;
@@ -112,6 +114,11 @@ private:
     static inline const std::string TutorialsProgressKey = "tutorials_progress_save";
     static inline const std::string FactoryProgressKey = "factory_progress_save";
     static inline const std::string OptionsSaveKey = "options_save";
+
+    // The factory panels, restored from the factory levels.
+    engine::Ref<FactoryUI> _woodFactory;
+    engine::Ref<FactoryUI> _rockFactory;
+    engine::Ref<FactoryUI> _metalFactory;
 
     std::shared_ptr<SaveSystem::GameData> _gameData = std::make_shared<SaveSystem::GameData>(0, 0, true, 0);
     std::shared_ptr<SaveSystem::UpgradesProgress> _upgradesData;
