@@ -20,7 +20,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/SceneComposition.h"
-#include "engine/draw/DemoScene.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/SceneFile.h"
 
@@ -50,8 +49,8 @@ struct Options {
     std::string Scene;
 };
 
-// Opens the scene asked for on the command line (a build-list name, the demo scene's name or a scene
-// file), else the first of the build list. False, with the reason printed, when there is no such scene.
+// Opens the scene asked for on the command line (a build-list name or a scene file), else the first of
+// the build list. False, with the reason printed, when there is no such scene.
 bool OpenFirstScene(const std::string& wanted) {
     using engine::SceneManager;
     std::string name = wanted;
@@ -64,16 +63,14 @@ bool OpenFirstScene(const std::string& wanted) {
         name = path.stem().string();
         SceneManager::RegisterBuilder(
             name, [path](engine::Scene& scene) { engine::scenefile::SceneFiles::TryLoad(scene, path); });
-    } else if (wanted == engine::draw::DemoScene::Name) {
-        SceneManager::RegisterBuilder(name, &engine::draw::DemoScene::Build);
     }
     const auto& list = SceneManager::BuildList();
     if (!name.empty() && std::find(list.begin(), list.end(), name) == list.end()) {
-        if (path.extension() != ".json" && name != engine::draw::DemoScene::Name) {
+        if (path.extension() != ".json") {
             std::fprintf(stderr, "stonequay: no scene '%s' in the build list\n", wanted.c_str());
             return false;
         }
-        // Opened by its file or as the demo: after the game's own scenes, so their indices stay.
+        // Opened by its file: after the game's own scenes, so their indices stay.
         std::vector<std::string> extended = list;
         extended.push_back(name);
         SceneManager::SetBuildList(std::move(extended));
@@ -101,7 +98,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--editor", options.Editor, "development mode (the editor test is true)");
     cli.add_option("--scene", options.Scene,
-                   "open this scene first: a build-list name, Demo, or a scene file (.json)");
+                   "open this scene first: Loading, City, or a scene file (.json); default Loading");
     cli.add_option("--screenshot", options.Screenshot,
                    "draw frame N (--frames, default 1) off-screen into this PNG");
     CLI11_PARSE(cli, argc, argv);
@@ -119,14 +116,10 @@ int main(int argc, char** argv) {
     engine::scenefile::RegisterEngineComponents(components);
     RegisterGameComponents(components);
     engine::scenefile::SceneFiles::Install(components);
+    // The build list: the loading screen (index 0) opens the town (index 1).
     engine::scenefile::SceneFiles::RegisterBuilder("Loading");
     engine::scenefile::SceneFiles::RegisterBuilder("City");
-
-    // Until the game registers its scenes, the demo scene shows what the front-ends draw.
-    if (engine::SceneManager::SceneCountInBuildSettings() == 0) {
-        engine::SceneManager::SetBuildList({engine::draw::DemoScene::Name});
-        engine::SceneManager::RegisterBuilder(engine::draw::DemoScene::Name, &engine::draw::DemoScene::Build);
-    }
+    engine::SceneManager::SetBuildList({"Loading", "City"});
     if (!OpenFirstScene(options.Scene)) {
         return 2;
     }

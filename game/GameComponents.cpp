@@ -21,6 +21,7 @@
 #include "game/Scripts/Core/FactoryView.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
+#include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Core/MusicManager.h"
 #include "game/Scripts/Core/PathMover.h"
 #include "game/Scripts/Core/QuestsController.h"
@@ -51,6 +52,7 @@
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
 #include "game/Scripts/Utils/ConstructionSiteSpawner.h"
+#include "game/Scripts/Utils/SoundLibrary.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
 #include "game/Scripts/Utils/VibrationManager.h"
 
@@ -123,14 +125,32 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     // Scenes, loading screen and level lifecycle.
     registry.Assets().Register<LevelConfigsInstaller, engine::di::AssetInstaller>("LevelConfigsInstaller");
     registry.Register<LevelInstaller>("LevelInstaller");
+    registry.Register<Marrowick::Stonequay::Core::LevelManager>("LevelManager");
     registry.Register<Marrowick::Stonequay::Installers::SceneInstaller>("SceneInstaller");
     registry.Register<Marrowick::Stonequay::UI::LoadingScreen>("LoadingScreen");
     registry.Register<Marrowick::Stonequay::UI::ProgressBarView>("ProgressBarView");
 
-    // Sound, music and vibration. A file can name clips and mixer groups only once their lookups
-    // are registered (RegisterNamedObjects); SoundLibrary::ApplyTo hands the managers clips in code.
-    registry.Register<Quietwell::SoundManager>("SoundManager");
-    registry.Register<Marrowick::Gorsefield::Sounds::MusicManager>("MusicManager");
+    // Sound, music and vibration. Files name the game library's clips and mixer groups; a manager
+    // whose list the file leaves empty gets the library's sounds or playlist as it is loaded.
+    registry.RegisterNamedObjects<engine::AudioClip>(
+        [](std::string_view name) { return SoundLibrary::Game().Clip(name).getOrNull(); });
+    registry.RegisterNamedObjects<engine::AudioMixerGroup>(
+        [](std::string_view name) { return SoundLibrary::Game().Mixer().FindGroup(name); });
+    registry.Register<Quietwell::SoundManager>(
+        "SoundManager", [](engine::scenefile::FieldVisitor& visitor, Quietwell::SoundManager& manager) {
+            engine::scenefile::VisitFieldsOf(visitor, manager);
+            if (visitor.Writes()) {
+                SoundLibrary::Game().FillIfEmpty(manager);
+            }
+        });
+    registry.Register<Marrowick::Gorsefield::Sounds::MusicManager>(
+        "MusicManager",
+        [](engine::scenefile::FieldVisitor& visitor, Marrowick::Gorsefield::Sounds::MusicManager& music) {
+            engine::scenefile::VisitFieldsOf(visitor, music);
+            if (visitor.Writes()) {
+                SoundLibrary::Game().FillIfEmpty(music);
+            }
+        });
     registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.

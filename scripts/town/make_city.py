@@ -392,7 +392,7 @@ def world_canvas(plots, factories):
     if panel:
         children.append(obj("FactoryPanels", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
             stamp(panel, f["area"] + "Panel", "WorldCanvas/FactoryPanels",
-                  {"FactoryUI": {"Type": f["area"], "_factory": "Town/Factories/%sFactory" % f["area"],
+                  {"FactoryUI": {"Type": f["area"], "_target": "Town/Factories/%sFactory" % f["area"],
                                  "_canvas": canvas_ref}})
             for f in factories
         ]))

@@ -5,18 +5,6 @@
 #include "engine/core/SceneManager.h"
 #include "game/Scripts/Scene/SceneName.h"
 
-namespace {
-
-// The level's save lands with the level start-up; until LevelManager has SaveData, there is nothing
-// to call and the reload restores the last focus-loss save.
-template <class Level> void SaveLevel(Level& levelManager) {
-    if constexpr (requires { levelManager.SaveData(); }) {
-        levelManager.SaveData();
-    }
-}
-
-} // namespace
-
 void AreaCompletedPopup::Construct(
     Marrowick::Stonequay::Core::ILocationNumberController& locationNumberController,
     Marrowick::Stonequay::Analytics::IAnalyticsService& analyticsService,
@@ -43,6 +31,6 @@ void AreaCompletedPopup::LoadNextScene() {
     if (const auto& gameData = _levelManager->GameData()) {
         gameData->CurrentLocation = _locationNumberController->LocationNumber();
     }
-    SaveLevel(*_levelManager);
+    _levelManager->SaveData();
     engine::SceneManager::LoadScene(static_cast<int>(Marrowick::Stonequay::Scene::SceneName::Loading));
 }

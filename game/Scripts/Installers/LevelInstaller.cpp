@@ -12,6 +12,7 @@
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/Core/Upgrade.h"
 #include "game/Scripts/Installers/RequiredReferences.h"
+#include "game/Scripts/Tutorials/TutorialController.h"
 #include "game/Scripts/UI/MoveSignal.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/Utils/InputBlocker.h"
@@ -60,6 +61,8 @@ void LevelInstaller::InstallBindings(engine::di::Container& container) {
     if (auto* camera = _touchCameraController.getOrNull()) {
         container.BindInterfacesTo<TouchCameraController>().FromInstance(*camera);
     }
+    container.BindInterfacesTo<Marrowick::Stonequay::Tutorials::TutorialController>().WithArguments(
+        _tutorials);
     InstallAnalytics(container);
 }
 
@@ -86,6 +89,10 @@ void LevelInstaller::ReportMissingReferences() const {
         RequiredReferences::Check(*constructionsManager, "ConstructionsManager",
                                   {"_woodFactory", "_rockFactory", "_metalFactory"});
     }
+    if (auto* levelManager = _levelManager.getOrNull()) {
+        RequiredReferences::Check(*levelManager, "LevelManager",
+                                  {"_woodFactory", "_rockFactory", "_metalFactory"});
+    }
 }
 
 void LevelInstaller::VisitFields(engine::scenefile::FieldVisitor& visitor) {
@@ -96,4 +103,5 @@ void LevelInstaller::VisitFields(engine::scenefile::FieldVisitor& visitor) {
     visitor.Field("_levelManager", _levelManager);
     visitor.Field("_questsController", _questsController);
     visitor.Field("_upgradesController", _upgradesController);
+    visitor.Field("_tutorials", _tutorials);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/di/ComponentInstaller.h"
 #include "engine/scenefile/FieldVisitor.h"
@@ -9,6 +11,7 @@
 #include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/UpgradesController.h"
+#include "game/Scripts/Tutorials/BaseTutorialStep.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
 
 // The town scene's installer: its single components, the plain controllers and services, the
@@ -31,4 +34,6 @@ private:
     engine::Ref<Marrowick::Stonequay::Core::LevelManager> _levelManager;
     engine::Ref<QuestsController> _questsController;
     engine::Ref<UpgradesController> _upgradesController;
+    // The scene's tutorial steps in the order they run.
+    std::vector<engine::Ref<Marrowick::Stonequay::Tutorials::BaseTutorialStep>> _tutorials;
 };

@@ -54,6 +54,13 @@ private:
     engine::Ref<LevelManager> _levelManager;
 };
 
+// The level manager with its records only: this scene binds none of the controllers its level start
+// needs.
+class RecordsOnlyLevelManager : public LevelManager {
+public:
+    void Construct() {}
+};
+
 // Each click counts as one finished building.
 class BuildingCompletedButton : public engine::Component {
 public:
@@ -75,7 +82,7 @@ protected:
     void SetUp() override {
         harness.Registry().Register<QuestTestInstaller>("QuestTestInstaller");
         harness.Registry().Register<BuildingCompletedButton>("BuildingCompletedButton");
-        harness.Registry().Register<LevelManager>("LevelManager");
+        harness.Registry().Register<RecordsOnlyLevelManager>("LevelManager");
         harness.Registry().Register<Quietwell::SoundManager>("SoundManager");
         harness.Registry().Register<VibrationManager>("VibrationManager");
         harness.Registry().Assets().Register<QuestsData>("QuestsData");

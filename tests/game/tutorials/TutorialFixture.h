@@ -59,6 +59,13 @@ public:
 namespace tutorialtest {
 
 using Marrowick::Stonequay::Core::LevelManager;
+
+// The level manager with its records only: these scenes bind none of the controllers its level
+// start needs; registered under "LevelManager" in its place.
+class RecordsOnlyLevelManager : public LevelManager {
+public:
+    void Construct() {}
+};
 using Marrowick::Stonequay::Tutorials::BaseTutorialStep;
 using Marrowick::Stonequay::Tutorials::TutorialController;
 
@@ -192,7 +199,7 @@ protected:
         Journal.clear();
         TutorialTestInstaller::Recorded.clear();
         harness.Registry().Register<TutorialTestInstaller>("TutorialTestInstaller");
-        harness.Registry().Register<LevelManager>("LevelManager");
+        harness.Registry().Register<RecordsOnlyLevelManager>("LevelManager");
         harness.Registry().Register<FlagStep>("FlagStep");
         harness.Registry().Register<TouchCameraController>("TouchCameraController");
         harness.Registry().Register<Quietwell::SoundManager>(

@@ -7,13 +7,14 @@
 
 namespace Marrowick::Stonequay::Core {
 
-// Not saved: every new level container starts again at 1.
+// Starts at 1 in every new level container, until the level start restores the saved number.
 class LocationNumberController : public ILocationNumberController {
 public:
     using Interfaces = engine::di::Interfaces<ILocationNumberController>;
 
     int32_t LocationNumber() const override { return _locationNumber; }
     void IncrementLocationNumber() override;
+    void SetLocationNumber(int32_t locationNumber) override { _locationNumber = locationNumber; }
 
 private:
     int32_t _locationNumber = 1;
