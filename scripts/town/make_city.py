@@ -498,9 +498,9 @@ def hud(upgrade_icons):
     item = obj("ItemTemplate", [
         rect([0.5, 1], [860, 200], [0, -150], [0.5, 1]),
         image((0.16, 0.22, 0.32, 1)),
-        {"type": "UpgradeItem", "_upgradeButton": {"ref": u + "/Shop/ItemTemplate/Buy", "component": "Button"},
-         "_title": u + "/Shop/ItemTemplate/Title", "_description": u + "/Shop/ItemTemplate/Description",
-         "_price": u + "/Shop/ItemTemplate/Buy/Price", "_icon": u + "/Shop/ItemTemplate/Icon", "_icons": upgrade_icons},
+        {"type": "UpgradeItem", "_upgradeButton": {"ref": u + "/Shop/Templates/ItemTemplate/Buy", "component": "Button"},
+         "_title": u + "/Shop/Templates/ItemTemplate/Title", "_description": u + "/Shop/Templates/ItemTemplate/Description",
+         "_price": u + "/Shop/Templates/ItemTemplate/Buy/Price", "_icon": u + "/Shop/Templates/ItemTemplate/Icon", "_icons": upgrade_icons},
     ], [
         obj("Icon", [rect([0, 0.5], [120, 120], [30, 0], [0, 0.5]), image((1, 1, 1, 1), raycastTarget=False)]),
         label("Title", "", [0, 1], [460, 64], [170, -20], 40, (1, 0.86, 0.45), 3, [0, 1]),
@@ -508,7 +508,7 @@ def hud(upgrade_icons):
         obj("Buy", [rect([1, 0.5], [200, 110], [-24, 0], [1, 0.5]), image((0.35, 0.80, 0.42, 1)), {"type": "Button"},
                     {"type": "ButtonClickScaler"}],
             [label("Price", "", [0.5, 0.5], [190, 100], [0, 0], 40, (0.10, 0.14, 0.12))]),
-    ], active=False)
+    ])
     shop = obj("Shop", [
         rect([0.5, 0.5], [940, 1000], [0, 0]),
         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
@@ -518,12 +518,14 @@ def hud(upgrade_icons):
         label("Title", "Upgrades", [0.5, 1], [600, 90], [0, -30], 56, (1, 0.86, 0.45), 4, [0.5, 1]),
         label("Hint", "The cheapest upgrade left is on top", [0.5, 0], [800, 60], [0, 150], 30, (0.8, 0.84, 0.9), 4, [0.5, 0]),
         obj("List", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1])]),
-        item,
+        # The line the shop copies into the list; never seen itself.
+        obj("Templates", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1]),
+                          {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [item]),
         button("Close", "Close", [0.5, 0], [300, 100], [0, 30], [call(u + "/Shop", "Popup", "Hide")], pivot=[0.5, 0]),
     ])
     upgrades = obj("Upgrades", [
         rect([0, 0], [1, 1], [0, 0], [0, 0]),
-        {"type": "UpgradesController", "_upgrades": u + "/Shop/List", "_upgradeItemTemplate": u + "/Shop/ItemTemplate",
+        {"type": "UpgradesController", "_upgrades": u + "/Shop/List", "_upgradeItemTemplate": u + "/Shop/Templates/ItemTemplate",
          "_availableIcon": u + "/ShopButton/Mark"},
     ], [
         obj("ShopButton", [rect([0, 0], [260, 120], [30, 40], [0, 0]), image((0.95, 0.62, 0.20, 1)),
