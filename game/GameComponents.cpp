@@ -1,7 +1,16 @@
 #include "game/GameComponents.h"
 
+#include "engine/di/AssetInstaller.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "game/Plugins/SoundManager/SoundManager.h"
+#include "game/Scripts/Configs/BuildingsData.h"
+#include "game/Scripts/Configs/ConstructionsData.h"
+#include "game/Scripts/Configs/FactoriesUnlockData.h"
+#include "game/Scripts/Configs/FactoryUpgradesConfig.h"
+#include "game/Scripts/Configs/MilestonesData.h"
+#include "game/Scripts/Configs/QuestsData.h"
+#include "game/Scripts/Configs/TrucksData.h"
+#include "game/Scripts/Configs/UpgradesData.h"
 #include "game/Scripts/Core/AreaCompletedPopup.h"
 #include "game/Scripts/Core/Billboard.h"
 #include "game/Scripts/Core/Building.h"
@@ -9,6 +18,7 @@
 #include "game/Scripts/Core/ConstructionObject.h"
 #include "game/Scripts/Core/ConstructionsManager.h"
 #include "game/Scripts/Core/Factory.h"
+#include "game/Scripts/Core/FactoryView.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "game/Scripts/Core/GraphNode.h"
 #include "game/Scripts/Core/MusicManager.h"
@@ -16,15 +26,24 @@
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/UpgradesController.h"
+#include "game/Scripts/Installers/LevelConfigsInstaller.h"
+#include "game/Scripts/Installers/LevelInstaller.h"
 #include "game/Scripts/Installers/SceneInstaller.h"
+#include "game/Scripts/Tutorials/ButtonTutorialStep.h"
+#include "game/Scripts/Tutorials/LocationUpgradeTutorialStep.h"
+#include "game/Scripts/Tutorials/MovableCameraTutorialStep.h"
+#include "game/Scripts/Tutorials/NewConstructionTutorialStep.h"
+#include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/FactoryUI.h"
 #include "game/Scripts/UI/InactiveButtonClickHandler.h"
 #include "game/Scripts/UI/LoadingScreen.h"
 #include "game/Scripts/UI/OptionsPopup.h"
 #include "game/Scripts/UI/Popup.h"
 #include "game/Scripts/UI/ProgressBarView.h"
 #include "game/Scripts/UI/ToggleView.h"
+#include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/TownHud.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
@@ -33,6 +52,16 @@
 
 // One section per area of the game, so each area's list grows on its own.
 void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
+    // The level's configuration records (content/config/<Name>.json).
+    registry.Assets().Register<FactoryUpgradesConfig>("FactoryUpgradesConfig");
+    registry.Assets().Register<ConstructionsData>("ConstructionsData");
+    registry.Assets().Register<BuildingsData>("BuildingsData");
+    registry.Assets().Register<QuestsData>("QuestsData");
+    registry.Assets().Register<UpgradesData>("UpgradesData");
+    registry.Assets().Register<MilestonesData>("MilestonesData");
+    registry.Assets().Register<TrucksData>("TrucksData");
+    registry.Assets().Register<FactoriesUnlockData>("FactoriesUnlockData");
+
     // Economy and the upgrades shop.
     registry.Register<UpgradesController>("UpgradesController");
     registry.Register<UpgradeItem>("UpgradeItem");
@@ -59,6 +88,9 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<TouchCameraController>("TouchCameraController");
 
     // World panels.
+    registry.Register<Marrowick::Stonequay::UI::TooltipBackgroundView>("TooltipBackgroundView");
+    registry.Register<FactoryUI>("FactoryUI");
+    registry.Register<Marrowick::Stonequay::Core::FactoryView>("FactoryView");
 
     // Popups, options and button feedback.
     {
@@ -81,6 +113,8 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     }
 
     // Scenes, loading screen and level lifecycle.
+    registry.Assets().Register<LevelConfigsInstaller, engine::di::AssetInstaller>("LevelConfigsInstaller");
+    registry.Register<LevelInstaller>("LevelInstaller");
     registry.Register<Marrowick::Stonequay::Installers::SceneInstaller>("SceneInstaller");
     registry.Register<Marrowick::Stonequay::UI::LoadingScreen>("LoadingScreen");
     registry.Register<Marrowick::Stonequay::UI::ProgressBarView>("ProgressBarView");
@@ -92,4 +126,12 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<VibrationManager>("VibrationManager");
 
     // Tutorials.
+    {
+        namespace Tutorials = Marrowick::Stonequay::Tutorials;
+        registry.Register<Tutorials::TutorialHand>("TutorialHand");
+        registry.Register<Tutorials::ButtonTutorialStep>("ButtonTutorialStep");
+        registry.Register<Tutorials::MovableCameraTutorialStep>("MovableCameraTutorialStep");
+        registry.Register<Tutorials::NewConstructionTutorialStep>("NewConstructionTutorialStep");
+        registry.Register<Tutorials::LocationUpgradeTutorialStep>("LocationUpgradeTutorialStep");
+    }
 }

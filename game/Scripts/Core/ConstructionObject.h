@@ -125,7 +125,7 @@ private:
     engine::Ref<engine::Animator> _animator;
     int32_t _constructionId = 0;
     bool _interactable = false;
-    std::vector<engine::Material> _materialInstances;
+    [[maybe_unused]] std::vector<engine::Material> _materialInstances;
     PopulationController* _populationController = nullptr;
     CoinsController* _coinsController = nullptr;
     FactoryController* _factoryController = nullptr;

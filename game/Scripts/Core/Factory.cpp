@@ -149,7 +149,7 @@ ConstructionObject* Factory::FindPrioritizedTarget() const {
     float nearestPreferredDistance = std::numeric_limits<float>::infinity();
     for (const auto& reference : _constructionsManager->Objects()) {
         ConstructionObject* construction = reference.getOrNull();
-        if (construction == nullptr || !construction->Interactable() ||
+        if (construction == nullptr || construction->IsDestroyRequested() || !construction->Interactable() ||
             (construction->Type & unlocked) == FactoryType::None ||
             construction->HasIncomingTruckFrom(_factoryType)) {
             continue;

@@ -77,8 +77,8 @@ private:
     // The free queue: front first. Rebuilt in place when a truck leaves from the middle.
     std::vector<engine::Ref<Truck>> _availableTrucks;
     ConstructionsManager* _constructionsManager = nullptr;
-    std::vector<engine::Material> _materialInstances;
-    engine::Ref<ConstructionObject> _lastHoveredTarget;
+    [[maybe_unused]] std::vector<engine::Material> _materialInstances;
+    [[maybe_unused]] engine::Ref<ConstructionObject> _lastHoveredTarget;
     ProgressionController* _progressionController = nullptr;
     engine::di::SignalBus* _signalBus = nullptr;
     Marrowick::Stonequay::Core::LevelManager* _levelManager = nullptr;

@@ -83,6 +83,10 @@ void Truck::Awake() {
 }
 
 void Truck::OnDestroy() {
+    // A truck gone mid-trip no longer holds its kind's place at the construction.
+    if (_currentTarget.alive()) {
+        ResetTruck();
+    }
     if (_signalBus != nullptr && _upgradeSubscription.Valid()) {
         _signalBus->Unsubscribe(_upgradeSubscription);
         _upgradeSubscription = {};
