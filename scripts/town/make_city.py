@@ -40,7 +40,7 @@ SPARE_TRUCKS = 6
 TRUCK_SPEED = 5.0
 
 FOG = {"Rock": (32, 66), "Metal": (66, 98)}  # z range each fog covers
-CAMERA = {"position": [0, 52, -26], "pitch": 52, "fov": 40}
+CAMERA = {"position": [-4, 56, -30], "pitch": 52, "fov": 40}
 # The rig (the camera's own position) stays where the camera still looks at the town.
 CAMERA_BOUNDS = {"lower": [-18, -45], "upper": [18, 60]}
 FACTORY_COLOURS = {"Wood": (0.55, 0.36, 0.20), "Rock": (0.45, 0.45, 0.48), "Metal": (0.30, 0.36, 0.46)}
@@ -283,6 +283,12 @@ def factory_object(factory):
         obj("Yard", [shape(PLANE, [10, 1, 9], (0.58, 0.55, 0.46), pickable=False)], position=[side * 2, 0.015, 0]),
         obj("Spot", position=[-side * 0.5, 0, -2.5]),
     ]
+    # What a factory panel shows at 1 to 5 stars: the yard fills with sheds and a second chimney.
+    for n in range(1, 6):
+        height = 1.2 + 0.5 * n
+        children.append(obj("Stage%d" % n, [shape(BOX, [2.2, height, 2.2], FACTORY_COLOURS[area], center=[0, height / 2, 0],
+                                                   pickable=False)],
+                            position=[side * (1.0 + 2.4 * ((n - 1) % 3)), 0, 4.2 + 2.6 * ((n - 1) // 3)], active=False))
     # Positions are the trucks' own (children of the factory, which stands at the gate).
     for i in range(STARTING_TRUCKS):
         tname = "Truck%d" % (i + 1)
@@ -384,20 +390,22 @@ def world_canvas(plots, factories):
     tooltip = load_template("UnlockAreaTooltip")
     canvas_ref = {"ref": "WorldCanvas", "component": "Canvas"}
     if site:
-        children.append(obj("Sites", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
+        children.append(obj("Sites", None, [
             stamp(site, plot["name"] + "Site", "WorldCanvas/Sites",
                   {"ConstructionSite": {"_target": "Town/Plots/" + plot["name"], "_canvas": canvas_ref}})
             for plot in plots
         ]))
     if panel:
-        children.append(obj("FactoryPanels", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
+        children.append(obj("FactoryPanels", None, [
             stamp(panel, f["area"] + "Panel", "WorldCanvas/FactoryPanels",
-                  {"FactoryUI": {"Type": f["area"], "_factory": "Town/Factories/%sFactory" % f["area"],
-                                 "_canvas": canvas_ref}})
+                  {"FactoryUI": {"Type": f["area"],
+                                 "_target": {"ref": "Town/Factories/%sFactory" % f["area"], "component": "Factory"},
+                                 "_canvas": canvas_ref,
+                                 "_stages": ["Town/Factories/%sFactory/Stage%d" % (f["area"], n) for n in range(1, 6)]}})
             for f in factories
         ]))
     if tooltip:
-        children.append(obj("Unlock", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
+        children.append(obj("Unlock", None, [
             stamp(tooltip, area + "Tooltip", "WorldCanvas/Unlock",
                   {"UnlockAreaTooltip": {"_type": area, "_target": "Town/Fog/%sFog/Anchor" % area,
                                          "_fogObject": "Town/Fog/%sFog" % area, "_canvas": canvas_ref}})
