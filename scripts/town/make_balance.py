@@ -38,7 +38,7 @@ REPAIRING = {
 }
 
 UNLOCK_ROCK = 250
-UNLOCK_METAL = 1500
+UNLOCK_METAL = 1250
 
 TRUCKS = {"Capacity": 5, "Speed": 5.0}
 
@@ -46,16 +46,16 @@ TRUCKS = {"Capacity": 5, "Speed": 5.0}
 # cheapest upgrade left is the one the player sees.
 UPGRADES = [
     # index, name, description, price, value, type
-    (10, "Metal bonus", "Metal pays half as much again per unit", 150000, 0.5, "FactoryProfitMetal"),
-    (9, "Huge trucks", "Every truck carries 5 more units", 80000, 5, "TrucksCapacity"),
-    (8, "Express roads", "Trucks drive half again as fast", 40000, 0.5, "TrucksSpeed"),
-    (7, "Stone bonus", "Rock pays half as much again per unit", 20000, 0.5, "FactoryProfitRock"),
-    (6, "Third crew", "One more construction at a time", 12000, 1, "MoreConstructions"),
-    (5, "Large trucks", "Every truck carries 3 more units", 5000, 3, "TrucksCapacity"),
-    (4, "Timber bonus", "Wood pays half as much again per unit", 2500, 0.5, "FactoryProfitWood"),
-    (3, "Better roads", "Trucks drive a quarter faster", 1200, 0.25, "TrucksSpeed"),
-    (2, "Second crew", "One more construction at a time", 600, 1, "MoreConstructions"),
-    (1, "Bigger trucks", "Every truck carries 2 more units", 250, 2, "TrucksCapacity"),
+    (10, "Metal bonus", "Metal pays half as much again per unit", 120000, 0.5, "FactoryProfitMetal"),
+    (9, "Huge trucks", "Every truck carries 5 more units", 60000, 5, "TrucksCapacity"),
+    (8, "Express roads", "Trucks drive half again as fast", 30000, 0.5, "TrucksSpeed"),
+    (7, "Stone bonus", "Rock pays half as much again per unit", 15000, 0.5, "FactoryProfitRock"),
+    (6, "Third crew", "One more construction at a time", 8000, 1, "MoreConstructions"),
+    (5, "Large trucks", "Every truck carries 3 more units", 3000, 3, "TrucksCapacity"),
+    (4, "Timber bonus", "Wood pays half as much again per unit", 1200, 0.5, "FactoryProfitWood"),
+    (3, "Better roads", "Trucks drive a quarter faster", 500, 0.25, "TrucksSpeed"),
+    (2, "Second crew", "One more construction at a time", 200, 1, "MoreConstructions"),
+    (1, "Bigger trucks", "Every truck carries 2 more units", 60, 2, "TrucksCapacity"),
 ]
 
 # Chapter by chapter, milestone by milestone: (text, type, target, coins).

@@ -40,7 +40,7 @@ SPARE_TRUCKS = 6
 TRUCK_SPEED = 5.0
 
 FOG = {"Rock": (32, 66), "Metal": (66, 98)}  # z range each fog covers
-CAMERA = {"position": [0, 52, -26], "pitch": 52, "fov": 40}
+CAMERA = {"position": [-4, 56, -30], "pitch": 52, "fov": 40}
 # The rig (the camera's own position) stays where the camera still looks at the town.
 CAMERA_BOUNDS = {"lower": [-18, -45], "upper": [18, 60]}
 FACTORY_COLOURS = {"Wood": (0.55, 0.36, 0.20), "Rock": (0.45, 0.45, 0.48), "Metal": (0.30, 0.36, 0.46)}
@@ -283,6 +283,12 @@ def factory_object(factory):
         obj("Yard", [shape(PLANE, [10, 1, 9], (0.58, 0.55, 0.46), pickable=False)], position=[side * 2, 0.015, 0]),
         obj("Spot", position=[-side * 0.5, 0, -2.5]),
     ]
+    # What a factory panel shows at 1 to 5 stars: the yard fills with sheds and a second chimney.
+    for n in range(1, 6):
+        height = 1.2 + 0.5 * n
+        children.append(obj("Stage%d" % n, [shape(BOX, [2.2, height, 2.2], FACTORY_COLOURS[area], center=[0, height / 2, 0],
+                                                   pickable=False)],
+                            position=[side * (1.0 + 2.4 * ((n - 1) % 3)), 0, 4.2 + 2.6 * ((n - 1) // 3)], active=False))
     # Positions are the trucks' own (children of the factory, which stands at the gate).
     for i in range(STARTING_TRUCKS):
         tname = "Truck%d" % (i + 1)
@@ -384,20 +390,22 @@ def world_canvas(plots, factories):
     tooltip = load_template("UnlockAreaTooltip")
     canvas_ref = {"ref": "WorldCanvas", "component": "Canvas"}
     if site:
-        children.append(obj("Sites", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
+        children.append(obj("Sites", None, [
             stamp(site, plot["name"] + "Site", "WorldCanvas/Sites",
                   {"ConstructionSite": {"_target": "Town/Plots/" + plot["name"], "_canvas": canvas_ref}})
             for plot in plots
         ]))
     if panel:
-        children.append(obj("FactoryPanels", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
+        children.append(obj("FactoryPanels", None, [
             stamp(panel, f["area"] + "Panel", "WorldCanvas/FactoryPanels",
-                  {"FactoryUI": {"Type": f["area"], "_target": "Town/Factories/%sFactory" % f["area"],
-                                 "_canvas": canvas_ref}})
+                  {"FactoryUI": {"Type": f["area"],
+                                 "_target": {"ref": "Town/Factories/%sFactory" % f["area"], "component": "Factory"},
+                                 "_canvas": canvas_ref,
+                                 "_stages": ["Town/Factories/%sFactory/Stage%d" % (f["area"], n) for n in range(1, 6)]}})
             for f in factories
         ]))
     if tooltip:
-        children.append(obj("Unlock", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], [
+        children.append(obj("Unlock", None, [
             stamp(tooltip, area + "Tooltip", "WorldCanvas/Unlock",
                   {"UnlockAreaTooltip": {"_type": area, "_target": "Town/Fog/%sFog/Anchor" % area,
                                          "_fogObject": "Town/Fog/%sFog" % area, "_canvas": canvas_ref}})
@@ -498,9 +506,9 @@ def hud(upgrade_icons):
     item = obj("ItemTemplate", [
         rect([0.5, 1], [860, 200], [0, -150], [0.5, 1]),
         image((0.16, 0.22, 0.32, 1)),
-        {"type": "UpgradeItem", "_upgradeButton": {"ref": u + "/Shop/ItemTemplate/Buy", "component": "Button"},
-         "_title": u + "/Shop/ItemTemplate/Title", "_description": u + "/Shop/ItemTemplate/Description",
-         "_price": u + "/Shop/ItemTemplate/Buy/Price", "_icon": u + "/Shop/ItemTemplate/Icon", "_icons": upgrade_icons},
+        {"type": "UpgradeItem", "_upgradeButton": {"ref": u + "/Shop/Templates/ItemTemplate/Buy", "component": "Button"},
+         "_title": u + "/Shop/Templates/ItemTemplate/Title", "_description": u + "/Shop/Templates/ItemTemplate/Description",
+         "_price": u + "/Shop/Templates/ItemTemplate/Buy/Price", "_icon": u + "/Shop/Templates/ItemTemplate/Icon", "_icons": upgrade_icons},
     ], [
         obj("Icon", [rect([0, 0.5], [120, 120], [30, 0], [0, 0.5]), image((1, 1, 1, 1), raycastTarget=False)]),
         label("Title", "", [0, 1], [460, 64], [170, -20], 40, (1, 0.86, 0.45), 3, [0, 1]),
@@ -508,7 +516,7 @@ def hud(upgrade_icons):
         obj("Buy", [rect([1, 0.5], [200, 110], [-24, 0], [1, 0.5]), image((0.35, 0.80, 0.42, 1)), {"type": "Button"},
                     {"type": "ButtonClickScaler"}],
             [label("Price", "", [0.5, 0.5], [190, 100], [0, 0], 40, (0.10, 0.14, 0.12))]),
-    ], active=False)
+    ])
     shop = obj("Shop", [
         rect([0.5, 0.5], [940, 1000], [0, 0]),
         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
@@ -518,12 +526,14 @@ def hud(upgrade_icons):
         label("Title", "Upgrades", [0.5, 1], [600, 90], [0, -30], 56, (1, 0.86, 0.45), 4, [0.5, 1]),
         label("Hint", "The cheapest upgrade left is on top", [0.5, 0], [800, 60], [0, 150], 30, (0.8, 0.84, 0.9), 4, [0.5, 0]),
         obj("List", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1])]),
-        item,
+        # The line the shop copies into the list; never seen itself.
+        obj("Templates", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1]),
+                          {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [item]),
         button("Close", "Close", [0.5, 0], [300, 100], [0, 30], [call(u + "/Shop", "Popup", "Hide")], pivot=[0.5, 0]),
     ])
     upgrades = obj("Upgrades", [
         rect([0, 0], [1, 1], [0, 0], [0, 0]),
-        {"type": "UpgradesController", "_upgrades": u + "/Shop/List", "_upgradeItemTemplate": u + "/Shop/ItemTemplate",
+        {"type": "UpgradesController", "_upgrades": u + "/Shop/List", "_upgradeItemTemplate": u + "/Shop/Templates/ItemTemplate",
          "_availableIcon": u + "/ShopButton/Mark"},
     ], [
         obj("ShopButton", [rect([0, 0], [260, 120], [30, 40], [0, 0]), image((0.95, 0.62, 0.20, 1)),

@@ -1,7 +1,10 @@
 #include "tests/game/content/LevelStandIns.h"
 
 #include <fstream>
+#include <type_traits>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -46,6 +49,7 @@
 #include "game/Scripts/SaveSystem/QuestsProgress.h"
 #include "game/Scripts/SaveSystem/TutorialsProgress.h"
 #include "game/Scripts/SaveSystem/UpgradesProgress.h"
+#include "game/Scripts/UI/FactoryUI.h"
 #include "game/Scripts/UI/MoveSignal.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/Utils/ICameraMover.h"
@@ -75,47 +79,6 @@ namespace {
 
 using Marrowick::Stonequay::Core::LevelManager;
 
-class ConfigsInstallerStandIn : public engine::di::AssetInstaller {
-public:
-    void InstallBindings(engine::di::Container& container) override {
-        BindUnlessBound(container, factoryUpgradesConfig);
-        BindUnlessBound(container, _constructionsData);
-        BindUnlessBound(container, _buildingsData);
-        BindUnlessBound(container, _questsData);
-        BindUnlessBound(container, _upgradesData);
-        BindUnlessBound(container, _milestonesData);
-        BindUnlessBound(container, _trucksData);
-        BindUnlessBound(container, _factoriesUnlockData);
-    }
-    void VisitFields(engine::scenefile::FieldVisitor& visitor) {
-        visitor.Field("factoryUpgradesConfig", factoryUpgradesConfig);
-        visitor.Field("_constructionsData", _constructionsData);
-        visitor.Field("_buildingsData", _buildingsData);
-        visitor.Field("_questsData", _questsData);
-        visitor.Field("_upgradesData", _upgradesData);
-        visitor.Field("_milestonesData", _milestonesData);
-        visitor.Field("_trucksData", _trucksData);
-        visitor.Field("_factoriesUnlockData", _factoriesUnlockData);
-    }
-
-private:
-    template <class T>
-    static void BindUnlessBound(engine::di::Container& container, const std::shared_ptr<T>& asset) {
-        if (asset && !container.HasBinding<T>()) {
-            container.Bind<T>().FromInstance(asset);
-        }
-    }
-
-    std::shared_ptr<FactoryUpgradesConfig> factoryUpgradesConfig;
-    std::shared_ptr<ConstructionsData> _constructionsData;
-    std::shared_ptr<BuildingsData> _buildingsData;
-    std::shared_ptr<QuestsData> _questsData;
-    std::shared_ptr<UpgradesData> _upgradesData;
-    std::shared_ptr<MilestonesData> _milestonesData;
-    std::shared_ptr<TrucksData> _trucksData;
-    std::shared_ptr<FactoriesUnlockData> _factoriesUnlockData;
-};
-
 // The level start of a new game: default records, handed to the controllers that share them.
 class NewGameStart : public engine::di::IInitializable {
 public:
@@ -135,68 +98,6 @@ private:
     FactoryController& _factories;
 };
 
-class LevelInstallerStandIn : public engine::di::ComponentInstaller {
-public:
-    void InstallBindings(engine::di::Container& container) override {
-        container.Bind<GraphManager>().FromInstance(*_graphManager);
-        container.Bind<QuestsController>().FromInstance(*_questsController);
-        container.Bind<LevelManager>().FromInstance(*_levelManager);
-        container.BindInterfacesTo<NewGameStart>(); // the level start, in the level manager's place
-        container.Bind<UpgradesController>().FromInstance(*_upgradesController);
-        container.Bind<ConstructionsManager>().FromInstance(*_constructionsManager);
-        container.Bind<Factory>().FromInstance(*_factory);
-        container.Bind<PopulationController>();
-        container.Bind<CoinsController>();
-        container.Bind<FactoryController>();
-        container.Bind<ProgressionController>();
-        container.BindInterfacesTo<Marrowick::Stonequay::Core::LocationNumberController>();
-        container.InstallSignalBus();
-        container.DeclareSignal<QuestProgress>();
-        container.DeclareSignal<MoveSignal>();
-        container.DeclareSignal<Upgrade>();
-        container.BindFactory<UpgradeItem::Factory, UpgradeItemFactory>();
-        container.BindInterfacesTo<TouchCameraController>().FromInstance(*_touchCameraController);
-        container.BindInterfacesTo<Marrowick::Stonequay::Analytics::FirebaseInitializer>();
-        container.BindInterfacesTo<Marrowick::Stonequay::Analytics::FirebaseAnalyticsSender>();
-        container.BindInterfacesTo<Marrowick::Stonequay::Analytics::AnalyticsService>();
-
-        // The town's sounds and music, made from the recipes beside the scenes.
-        _sounds = SoundLibrary::Load(engine::scenefile::SceneFiles::ContentRoot() / "audio");
-        if (auto* manager = gameObject().GetComponent<Quietwell::SoundManager>()) {
-            _sounds->ApplyTo(*manager);
-        }
-        if (auto* music = gameObject().GetComponent<Marrowick::Gorsefield::Sounds::MusicManager>()) {
-            _sounds->ApplyTo(*music);
-        }
-    }
-    void VisitFields(engine::scenefile::FieldVisitor& visitor) {
-        visitor.Field("_graphManager", _graphManager);
-        visitor.Field("_constructionsManager", _constructionsManager);
-        visitor.Field("_factory", _factory);
-        visitor.Field("_touchCameraController", _touchCameraController);
-        visitor.Field("_levelManager", _levelManager);
-        visitor.Field("_questsController", _questsController);
-        visitor.Field("_upgradesController", _upgradesController);
-    }
-
-private:
-    engine::Ref<GraphManager> _graphManager;
-    engine::Ref<ConstructionsManager> _constructionsManager;
-    engine::Ref<Factory> _factory;
-    engine::Ref<TouchCameraController> _touchCameraController;
-    engine::Ref<LevelManager> _levelManager;
-    engine::Ref<QuestsController> _questsController;
-    engine::Ref<UpgradesController> _upgradesController;
-    std::shared_ptr<SoundLibrary> _sounds;
-};
-
-template <class T>
-void RegisterAssetIfMissing(engine::scenefile::ComponentRegistry& registry, const char* name) {
-    if (registry.Assets().Find(name) == nullptr) {
-        registry.Assets().Register<T>(name);
-    }
-}
-
 engine::AudioMixer& TownMixer() {
     static engine::AudioMixer mixer;
     static const bool ready = [] {
@@ -208,28 +109,43 @@ engine::AudioMixer& TownMixer() {
     return mixer;
 }
 
+// Added to the town's context after the level installer: the level start and the sounds, while
+// the game's own start-up does not make them yet.
+class LevelStartStandIn : public engine::di::ComponentInstaller {
+public:
+    void InstallBindings(engine::di::Container& container) override {
+        if constexpr (!std::is_base_of_v<engine::di::IInitializable, LevelManager>) {
+            container.BindInterfacesTo<NewGameStart>();
+        }
+        auto* manager = gameObject().GetComponent<Quietwell::SoundManager>();
+        if (manager != nullptr && manager->SoundList().empty()) {
+            _sounds = SoundLibrary::Load(engine::scenefile::SceneFiles::ContentRoot() / "audio");
+            _sounds->ApplyTo(*manager);
+            if (auto* music = gameObject().GetComponent<Marrowick::Gorsefield::Sounds::MusicManager>()) {
+                _sounds->ApplyTo(*music);
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<SoundLibrary> _sounds;
+};
+
 } // namespace
 
 void RegisterMissingLevelTypes(engine::scenefile::ComponentRegistry& registry) {
-    RegisterAssetIfMissing<FactoryUpgradesConfig>(registry, "FactoryUpgradesConfig");
-    RegisterAssetIfMissing<ConstructionsData>(registry, "ConstructionsData");
-    RegisterAssetIfMissing<BuildingsData>(registry, "BuildingsData");
-    RegisterAssetIfMissing<QuestsData>(registry, "QuestsData");
-    RegisterAssetIfMissing<UpgradesData>(registry, "UpgradesData");
-    RegisterAssetIfMissing<MilestonesData>(registry, "MilestonesData");
-    RegisterAssetIfMissing<TrucksData>(registry, "TrucksData");
-    RegisterAssetIfMissing<FactoriesUnlockData>(registry, "FactoriesUnlockData");
-    if (registry.Assets().Find("LevelConfigsInstaller") == nullptr) {
-        registry.Assets().Register<ConfigsInstallerStandIn, engine::di::AssetInstaller>(
-            "LevelConfigsInstaller");
-    }
     if (registry.Find("LevelManager") == nullptr) {
+        // The three panel references the level start will read; kept aside until then.
         registry.Register<LevelManager>("LevelManager",
-                                        [](engine::scenefile::FieldVisitor&, LevelManager&) {});
+                                        [](engine::scenefile::FieldVisitor& visitor, LevelManager&) {
+                                            static engine::Ref<FactoryUI> panels[3];
+                                            visitor.Field("_woodFactory", panels[0]);
+                                            visitor.Field("_rockFactory", panels[1]);
+                                            visitor.Field("_metalFactory", panels[2]);
+                                        });
     }
-    if (registry.Find("LevelInstaller") == nullptr) {
-        registry.Register<LevelInstallerStandIn>("LevelInstaller");
-        // Only the stand-in needs a mixer of its own: the game names its groups itself.
+    registry.Register<LevelStartStandIn>("LevelStartStandIn");
+    if (!registry.HasNamedObjects(typeid(engine::AudioMixerGroup))) {
         registry.RegisterNamedObjects<engine::AudioMixerGroup>(
             [](std::string_view name) { return TownMixer().FindGroup(name); });
     }
@@ -237,16 +153,21 @@ void RegisterMissingLevelTypes(engine::scenefile::ComponentRegistry& registry) {
 
 std::filesystem::path TownContent(const std::filesystem::path& scratch) {
     const std::filesystem::path real = testsupport::SourcePath("content");
-    if (std::filesystem::exists(real / "config" / "LevelConfigsInstaller.json")) {
-        return real;
-    }
     std::filesystem::copy(real, scratch, std::filesystem::copy_options::recursive);
-    std::ofstream(scratch / "config" / "LevelConfigsInstaller.json")
-        << R"({"$type": "LevelConfigsInstaller", "factoryUpgradesConfig": "config/FactoryUpgradesConfig",
-  "_constructionsData": "config/ConstructionsData", "_buildingsData": "config/BuildingsData",
-  "_questsData": "config/QuestsData", "_upgradesData": "config/UpgradesData",
-  "_milestonesData": "config/MilestonesData", "_trucksData": "config/TrucksData",
-  "_factoriesUnlockData": "config/FactoriesUnlockData"})";
+    // The town's context runs the stand-in after the level installer.
+    const std::filesystem::path city = scratch / "scenes" / "City.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(city));
+    for (auto& object : scene["objects"]) {
+        if (object["name"] == "Level") {
+            object["components"].push_back({{"type", "LevelStartStandIn"}});
+            for (auto& component : object["components"]) {
+                if (component["type"] == "SceneContext") {
+                    component["Installers"].push_back({{"ref", "Level"}, {"component", "LevelStartStandIn"}});
+                }
+            }
+        }
+    }
+    std::ofstream(city) << scene.dump();
     return scratch;
 }
 

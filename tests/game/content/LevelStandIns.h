@@ -1,9 +1,8 @@
 #pragma once
 
-// Stand-ins for the level's installers and start-up, registered under the real names only while
-// the game does not register its own: they bind what the configuration and level installers bind,
-// in their order, and start a new game the way the level start does (default records). Once the
-// game registers the real types, the town opens with those and these are never used.
+// Stand-ins for what the game does not do yet when the town opens: the level start of a new game
+// (default records handed to the controllers) and the town's sounds, run after the level
+// installer; each stands aside once the game does it itself.
 
 #include <filesystem>
 
@@ -11,11 +10,11 @@
 
 namespace towntest {
 
-// Registers every stand-in the game lacks, plus the mixer groups the town's switches name.
+// Registers the stand-in, the level manager while the game lacks it, and (while the game names
+// none) the mixer groups the town's switches name.
 void RegisterMissingLevelTypes(engine::scenefile::ComponentRegistry& registry);
 
-// The content folder to open the town from: the real one, or (while the configuration
-// installer's asset file is missing) a copy of it in `scratch` with a stand-in asset file.
+// A copy of the content folder in `scratch` whose town also runs the stand-in.
 std::filesystem::path TownContent(const std::filesystem::path& scratch);
 
 } // namespace towntest
