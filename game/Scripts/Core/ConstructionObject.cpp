@@ -165,8 +165,9 @@ void ConstructionObject::ApplyResources(int32_t count, FactoryType type) {
         // Not std::clamp: a need below 0 from data would make its bounds cross.
         record->ResourcesProgress =
             static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(sum, record->ResourcesToUpgrade)));
-        if (AtCap() && AllNeedsMet()) {
-            // This load would raise the building past the cap: it is paid, but ends the job instead.
+        if (AtCap()) {
+            // At the cap a load can only go towards an upgrade past it: it is paid, but adds nothing
+            // and ends the job, so no partly filled plot keeps drawing trucks back.
             record->ResourcesProgress = before;
             pastCap = true;
         }
@@ -177,7 +178,7 @@ void ConstructionObject::ApplyResources(int32_t count, FactoryType type) {
         FireQuestProgress(QuestType::EarnMoney, static_cast<float>(earned));
     } else {
         engine::Log::Warning("Unknown factory type: " + ToString(type));
-        pastCap = AtCap() && AllNeedsMet();
+        pastCap = AtCap();
     }
     if (pastCap) {
         ResetResourcesProgress();

@@ -73,6 +73,21 @@ TEST_F(CycleTest, ALateLoadThatWouldRaiseABuildingPastTheCapIsPaidButEndsTheJob)
     EXPECT_EQ(town.journal.back(), "EarnMoney 6");
 }
 
+// A part-filled plot draws its trucks straight back; at the cap nothing may part-fill one, or every
+// truck of the kind would shuttle to a plot that is no job while the open jobs wait.
+TEST_F(CycleTest, APartLoadAtTheCapAddsNothingSoNoTruckIsSentBack) {
+    ASSERT_TRUE(town.Open());
+    ConstructionObject& a = town.Plot("A");
+    a.SetLevel(1);
+    const int64_t coins = town.Coins();
+    a.ApplyResources(1, FactoryType::Wood); // a third of the upgrade's need
+    EXPECT_EQ(a.Level(), 1);
+    EXPECT_EQ(a.Resources().Find(FactoryType::Wood)->ResourcesProgress, 0);
+    EXPECT_FALSE(a.Interactable());
+    EXPECT_EQ(town.Coins(), coins + 2);
+    EXPECT_EQ(town.journal.back(), "EarnMoney 2");
+}
+
 TEST_F(CycleTest, ALateLoadBelowTheCapCountsTowardsTheNextJob) {
     ASSERT_TRUE(town.Open());
     town.Progression().SetMaxLevel(3);
