@@ -408,7 +408,8 @@ def world_canvas(plots, factories):
         children.append(obj("Unlock", None, [
             stamp(tooltip, area + "Tooltip", "WorldCanvas/Unlock",
                   {"UnlockAreaTooltip": {"_type": area, "_target": "Town/Fog/%sFog/Anchor" % area,
-                                         "_fogObject": "Town/Fog/%sFog" % area, "_canvas": canvas_ref}})
+                                         "_fogObject": "Town/Fog/%sFog" % area, "_canvas": canvas_ref,
+                                         "_reward": {"ref": "HUD/Areas/%sReward" % area, "component": "CanvasGroup"}}})
             for area in ("Rock", "Metal")
         ]))
     return obj("WorldCanvas", [{"type": "Canvas", "sortingOrder": 0},
@@ -566,10 +567,18 @@ def hud(upgrade_icons):
                [call("Popups/AreaCompletedPopup", "AreaCompletedPopup", "Show")], colour=(0.35, 0.80, 0.42, 1), font=44,
                pivot=[0.5, 0], active=False),
     ])
+    # Each area's badge under the top bar: hidden until the area's tooltip unlocks it.
+    areas = obj("Areas", [rect([1, 1], [1, 1], [0, 0], [1, 1])], [
+        obj(area + "Reward", [rect([1, 1], [220, 70], [-20, -140 - 80 * i], [1, 1]),
+                              {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
+                              image(list(FACTORY_COLOURS[area]) + [0.95], raycastTarget=False)], [
+            obj("Label", [stretch(), text(label_text, 30, (1, 1, 1))])])
+        for i, (area, label_text) in enumerate([("Rock", "Quarry open"), ("Metal", "Metal works open")])
+    ])
     components = [{"type": "Canvas", "sortingOrder": 10},
                   {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                   {"type": "EconomyCountersView", "_coins": "HUD/Coins/Value", "_population": "HUD/Population/Value"}]
-    return obj("HUD", components, [top] + counters + [options, quests, upgrades, plots_done])
+    return obj("HUD", components, [top] + counters + [options, quests, upgrades, areas, plots_done])
 
 
 def toggle(name, y, controller):

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Core/GraphManager.h"
 #include "tests/game/content/CityTown.h"
@@ -54,6 +55,59 @@ TEST_F(CitySceneTest, TheLoadingBarLeadsIntoTheTown) {
     EXPECT_EQ(harness.ActiveScene().Name(), "City");
     harness.Frames(2);
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// The HUD's buttons as a player taps them: the options popup opens and closes, the shop opens with
+// the cheapest upgrade on top, and a tap on its price buys it.
+TEST_F(CitySceneTest, TheHudButtonsOpenThePopupsAndTheShopSellsItsCheapestFirst) {
+    ASSERT_TRUE(town.Open()) << harness.LogText();
+    harness.Frames(2);
+    auto alpha = [this](const char* path) {
+        return harness.Find(path)->GetComponent<engine::ui::CanvasGroup>()->Alpha();
+    };
+    ASSERT_TRUE(harness.Click("HUD/OptionsButton"));
+    EXPECT_EQ(alpha("Popups/OptionsPopup"), 1.0f);
+    ASSERT_TRUE(harness.Click("Popups/OptionsPopup/Panel/Close"));
+    EXPECT_EQ(alpha("Popups/OptionsPopup"), 0.0f);
+    EXPECT_FALSE(harness.Find("HUD/AreaDone/NextButton")->ActiveSelf()) << "no area is completed yet";
+
+    town.Resolve<CoinsController>().Coins() = 100;
+    ASSERT_TRUE(harness.Click("HUD/Upgrades/ShopButton"));
+    EXPECT_EQ(alpha("HUD/Upgrades/Shop"), 1.0f);
+    engine::Transform& list = harness.Find("HUD/Upgrades/Shop/List")->transform();
+    ASSERT_EQ(list.ChildCount(), 10);
+    engine::GameObject& top = list.GetChild(list.ChildCount() - 1).gameObject();
+    const auto at = harness.ScreenPositionOf(*harness.Find("HUD/Upgrades/Shop/List/" + top.Name() + "/Buy"));
+    ASSERT_TRUE(at.has_value());
+    harness.Tap(*at);
+    harness.Frames(1);
+    EXPECT_EQ(town.Coins(), 40) << "bigger trucks cost 60";
+    EXPECT_EQ(list.ChildCount(), 9);
+}
+
+// The location closes when its last area stands: the button shows once every metal plot is built
+// (not before), and it opens the area-completed popup.
+TEST_F(CitySceneTest, TheAreaCompletedButtonShowsWhenTheMetalAreaIsBuilt) {
+    ASSERT_TRUE(town.Open()) << harness.LogText();
+    harness.Frames(2);
+    std::vector<ConstructionObject*> metal;
+    for (ConstructionObject* plot : town.Plots()) {
+        if (plot->Type == FactoryType::Metal) {
+            metal.push_back(plot);
+        }
+    }
+    ASSERT_EQ(metal.size(), 6u);
+    for (size_t i = 0; i + 1 < metal.size(); ++i) {
+        metal[i]->SetLevel(1);
+    }
+    harness.Frames(1);
+    EXPECT_FALSE(harness.Find("HUD/AreaDone/NextButton")->ActiveSelf());
+    metal.back()->SetLevel(1);
+    harness.Frames(1);
+    ASSERT_TRUE(harness.Find("HUD/AreaDone/NextButton")->ActiveSelf());
+    ASSERT_TRUE(harness.Click("HUD/AreaDone/NextButton"));
+    EXPECT_EQ(harness.Find("Popups/AreaCompletedPopup")->GetComponent<engine::ui::CanvasGroup>()->Alpha(),
+              1.0f);
 }
 
 // Every truck's walk ends on the waypoint nearest its target: from each factory's, a path must
