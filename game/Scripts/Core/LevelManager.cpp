@@ -122,9 +122,10 @@ void LevelManager::PrepareLevel() {
     ClampFactoryLevels();
     _factoryController->CurrentLevels = _factoryProgress->Progress;
 
+    // Before the unlock event, which carries the number.
+    RestoreLocationNumber();
     _progressionController->RegisterType(UnlockedAreas());
     _progressionController->SetMaxLevel(RestoredMaxLevel());
-    RestoreLocationNumber();
 
     // An empty panel reference was named when the scene was composed.
     for (const auto* panel : {&_woodFactory, &_rockFactory, &_metalFactory}) {
