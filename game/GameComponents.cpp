@@ -26,6 +26,7 @@
 #include "game/Scripts/Core/PathMover.h"
 #include "game/Scripts/Core/QuestsController.h"
 #include "game/Scripts/Core/Truck.h"
+#include "game/Scripts/Core/UnlockAreaTooltip.h"
 #include "game/Scripts/Core/UpgradesController.h"
 #include "game/Scripts/Installers/LevelConfigsInstaller.h"
 #include "game/Scripts/Installers/LevelInstaller.h"
@@ -37,6 +38,7 @@
 #include "game/Scripts/Tutorials/TutorialHand.h"
 #include "game/Scripts/UI/AudioToggleController.h"
 #include "game/Scripts/UI/ButtonClickScaler.h"
+#include "game/Scripts/UI/ConstructionSite.h"
 #include "game/Scripts/UI/FactoryUI.h"
 #include "game/Scripts/UI/InactiveButtonClickHandler.h"
 #include "game/Scripts/UI/LoadingScreen.h"
@@ -48,6 +50,7 @@
 #include "game/Scripts/UI/TownHud.h"
 #include "game/Scripts/UI/UpgradeItem.h"
 #include "game/Scripts/UI/VibrationToggleController.h"
+#include "game/Scripts/Utils/ConstructionSiteSpawner.h"
 #include "game/Scripts/Utils/SoundLibrary.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
 #include "game/Scripts/Utils/VibrationManager.h"
@@ -93,6 +96,10 @@ void RegisterGameComponents(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<Marrowick::Stonequay::UI::TooltipBackgroundView>("TooltipBackgroundView");
     registry.Register<FactoryUI>("FactoryUI");
     registry.Register<Marrowick::Stonequay::Core::FactoryView>("FactoryView");
+    registry.Register<ConstructionSite>("ConstructionSite");
+    registry.Register<ConstructionSiteSpawner>("ConstructionSiteSpawner")
+        .Method("SpawnConstructionSites", &ConstructionSiteSpawner::SpawnConstructionSites);
+    registry.Register<UnlockAreaTooltip>("UnlockAreaTooltip");
 
     // Popups, options and button feedback.
     {

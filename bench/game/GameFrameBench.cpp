@@ -2,14 +2,13 @@
 // dispatch, trucks on their way, billboards. Nothing is drawn. Reported as a share of a 60 Hz
 // frame, with the allocations an average frame makes.
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -41,34 +40,6 @@
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/Core/Truck.h"
 #include "game/Scripts/Core/Upgrade.h"
-
-// Counts every allocation through operator new (the same counter as the drawing benchmark's).
-namespace {
-std::atomic<int64_t> allocations{0};
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-// g++ takes the replaced operators' free() for a mismatch with operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -264,15 +235,15 @@ void BM_TownFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) { // ten seconds: jobs open, every truck on its way
         engine::FrameLoop::RunFrame(Step);
     }
-    const int64_t before = allocations.load();
+    const int64_t before = benchsupport::Allocations();
     int64_t quietFrames = 0;
     for (auto _ : state) {
-        const int64_t frameStart = allocations.load(std::memory_order_relaxed);
+        const int64_t frameStart = benchsupport::Allocations();
         engine::FrameLoop::RunFrame(Step);
-        quietFrames += allocations.load(std::memory_order_relaxed) == frameStart ? 1 : 0;
+        quietFrames += benchsupport::Allocations() == frameStart ? 1 : 0;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocations/frame"] = static_cast<double>(benchsupport::Allocations() - before) / frames;
     // Allocations come with the events of a trip (its start, a walk's path, a wait); frames
     // where trucks only drive and nothing begins allocate nothing.
     state.counters["allocation-free frames %"] = 100.0 * static_cast<double>(quietFrames) / frames;

@@ -61,6 +61,8 @@ public:
     FactoryType IncomingFactoryTypes() const { return _incomingFactoryTypes; }
     void SetIncomingFactoryTypes(FactoryType types) { _incomingFactoryTypes = types; }
 
+    // The area whose rows the needs and rewards come from: the most advanced unlocked one.
+    FactoryType CurrentArea() const;
     // The row for an area and level, or nullptr.
     const ResourceSpawnEntry* GetModernizationDataForLevel(int32_t level, FactoryType type) const;
     const ResourceSpawnEntry* GetRepairDataForLevel(int32_t level, FactoryType type) const;
@@ -114,7 +116,6 @@ private:
     void FireQuestProgress(QuestType type, float value);
     // A Built construction at or above the building level cap has no upgrade to work towards.
     bool AtCap() const;
-    FactoryType CurrentArea() const;
 
     ConstructionState _state = ConstructionState::NotBuilt;
     int32_t _level = 0;

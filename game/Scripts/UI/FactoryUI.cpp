@@ -270,8 +270,11 @@ void FactoryUI::ShowStage(int32_t starCount) {
         return;
     }
     if (index >= _stages.size() || !_stages[index].alive()) {
-        _warnings.Check(false, StageBit, "FactoryUI", gameObject().Name(),
-                        fmt::format("_stages[{0}] (for {1} stars)", index, starCount));
+        if (_warnings.FirstTime(StageBit)) {
+            engine::Log::Warning(
+                engine::Log::Format("[FactoryUI] {0}: no _stages[{1}] for {2} stars; no stage shown.",
+                                    gameObject().Name(), index, starCount));
+        }
         return;
     }
     PanelViews::Show(_stages[index], true);

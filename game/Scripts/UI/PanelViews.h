@@ -35,7 +35,7 @@ inline void SetLabel(const engine::Ref<engine::ui::Text>& label, std::string_vie
 }
 
 inline void SetFill(const engine::Ref<engine::ui::Image>& image, float amount) {
-    if (engine::ui::Image* target = image.getOrNull()) {
+    if (engine::ui::Image* target = image.getOrNull(); target != nullptr && target->FillAmount() != amount) {
         target->SetFillAmount(amount);
     }
 }

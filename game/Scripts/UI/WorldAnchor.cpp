@@ -37,10 +37,17 @@ bool MissingReferenceWarnings::Check(bool present, uint32_t bit, std::string_vie
     if (present) {
         return true;
     }
-    const uint32_t mask = 1u << (bit & 31u);
-    if ((_warned & mask) == 0) {
-        _warned |= mask;
+    if (FirstTime(bit)) {
         engine::Log::Warning(engine::Log::Format("[{0}] {1}: {2} is not set.", panel, object, field));
     }
     return false;
+}
+
+bool MissingReferenceWarnings::FirstTime(uint32_t bit) {
+    const uint32_t mask = 1u << (bit & 31u);
+    if ((_warned & mask) != 0) {
+        return false;
+    }
+    _warned |= mask;
+    return true;
 }

@@ -28,6 +28,8 @@ public:
     // for this bit (0..31).
     bool Check(bool present, uint32_t bit, std::string_view panel, std::string_view object,
                std::string_view field);
+    // True the first time it is asked for this bit, so a costly message is made once.
+    bool FirstTime(uint32_t bit);
 
 private:
     uint32_t _warned = 0;

@@ -5,9 +5,11 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
+#include "engine/render/MeshShape.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/Core/FactoryView.h"
@@ -247,7 +249,11 @@ TEST_F(FactoryPanelTest, RestoreWithTooFewSpareTrucksNamesEachMissingOne) {
     town.SetLevel(FactoryType::Wood, 100); // five stars: four trucks wanted, three spare
     Panel().Restore();
     EXPECT_EQ(town.FactoryOf("WoodFactory").TrucksCount(), 4);
-    EXPECT_EQ(harness.LogText().find("Truck pool is empty.") != std::string::npos, true);
+    int missing = 0;
+    for (const std::string& line : harness.LogLines()) {
+        missing += line.find("Truck pool is empty.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 1) << harness.LogText();
 }
 
 TEST_F(FactoryPanelTest, RewardTooltipFadesOutThreeSecondsAfterTheLastStar) {
@@ -297,6 +303,23 @@ TEST_F(FactoryPanelTest, TapOnTheFactoryExpandsItsPanel) {
     ASSERT_TRUE(town.Click("Town/Factories/WoodFactory"));
     EXPECT_TRUE(view.WasPressed());
     EXPECT_TRUE(town.Shown(WoodActive));
+}
+
+TEST_F(FactoryPanelTest, TapWhosePressedObjectIsNoFactoryChangesNothing) {
+    // A tap handler on a sign beside the factory: the pressed object carries no Factory.
+    engine::GameObject& sign = engine::GameObject::Create("Sign");
+    sign.transform().SetPosition({4.0f, 0.0f, 6.0f});
+    auto& shape = sign.AddComponent<engine::MeshShape>();
+    shape.SetSize({2.0f, 2.0f, 2.0f});
+    auto& view = sign.AddComponent<Marrowick::Stonequay::Core::FactoryView>();
+    view.SetFactoryUI(&Panel());
+    town.Frames(1);
+    const auto at = harness.ScreenPositionOf(sign);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_EQ(engine::ui::EventSystem::Instance().Raycast(*at).Object, &sign);
+    ASSERT_TRUE(town.Click("Sign"));
+    EXPECT_FALSE(view.WasPressed());
+    EXPECT_FALSE(town.Shown(WoodActive));
 }
 
 TEST_F(FactoryPanelTest, CameraPanCollapsesThePanelUnlessItsBackgroundIsPressed) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes PanelTown.json, the world panels' fixture town, from the panel templates in
 content/prefabs: three factories with their panels, plots with their construction panels and the
-two unlock tooltips, a camera rig and a canvas. Run it again after changing a template."""
+two unlock tooltips, a camera rig and a canvas; and bench/panels/PlotPanels.json, two dozen plots
+with their construction panels for the pointer benchmark. Run it again after changing a template."""
 
 import copy
 import json
@@ -47,6 +48,7 @@ def rect():
 
 FACTORIES = [("WoodFactory", "Wood", 4), ("RockFactory", "Rock", 10), ("MetalFactory", "Metal", 16)]
 PLOTS = [("PlotA", 6), ("PlotB", 10), ("PlotC", 14)]
+AREAS = [("Rock", 4), ("Metal", 16)]
 
 
 def factory(name, kind, x):
@@ -69,7 +71,27 @@ def factory(name, kind, x):
     }
 
 
+def plot(name, x, kind, z=2):
+    return {"name": name, "transform": {"position": [x, 0, z]},
+            "components": [{"type": "MeshShape", "shape": 0, "size": [2, 1, 2], "center": [0, 0.5, 0]},
+                           {"type": "ConstructionObject", "Type": kind}]}
+
+
 def town():
+    sites = [instance("ConstructionSite", "WorldCanvas/Sites", f"{name}Site", {"ConstructionSite": {
+        "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
+        "_target": {"ref": f"Town/Plots/{name}", "component": "ConstructionObject"},
+    }}) for name, _ in PLOTS]
+    tooltips = [instance("UnlockAreaTooltip", "WorldCanvas/Unlock", f"{kind}Tooltip", {"UnlockAreaTooltip": {
+        "_type": kind,
+        "_target": {"ref": f"Town/Areas/{kind}Area", "component": "Transform"},
+        "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
+        "_reward": {"ref": f"WorldCanvas/Rewards/{kind}Reward", "component": "CanvasGroup"},
+        "_fogObject": f"Town/Fog/{kind}Fog",
+    }}) for kind in ("Rock", "Metal")]
+    rewards = [{"name": f"{kind}Reward", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 80], "anchoredPosition": [0, -700]},
+        {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}]} for kind in ("Rock", "Metal")]
     panels = []
     for name, kind, _ in FACTORIES:
         path = f"Town/Factories/{name}"
@@ -95,9 +117,17 @@ def town():
                        "components": [{"type": "Camera", "main": True, "fieldOfView": 60}]}]},
         {"name": "Town", "components": [{"type": "ConstructionsManager"}], "children": [
             {"name": "Factories", "children": [factory(*f) for f in FACTORIES]},
+            {"name": "Plots", "children": [plot(name, x, "Wood") for name, x in PLOTS]},
+            {"name": "Areas", "children": [{"name": f"{kind}Area", "transform": {"position": [x, 0, 20]}}
+                                           for kind, x in AREAS]},
+            {"name": "Fog", "children": [{"name": f"{kind}Fog", "transform": {"position": [x, 0, 20]}, "components": [
+                {"type": "MeshShape", "shape": 3, "size": [6, 0, 6], "pickable": False}]} for kind, x in AREAS]},
         ]},
         {"name": "WorldCanvas", "components": [{"type": "Canvas", "renderMode": 0}], "children": [
+            {"name": "Sites", "components": [rect()], "children": sites},
             {"name": "FactoryPanels", "components": [rect()], "children": panels},
+            {"name": "Unlock", "components": [rect()], "children": tooltips},
+            {"name": "Rewards", "components": [rect()], "children": rewards},
         ]},
     ]
     return {"objects": objects}
@@ -114,5 +144,25 @@ def dump(value, indent=0):
     return "{\n" + ",\n".join(pad + json.dumps(k) + ": " + dump(v, indent + 2) for k, v in value.items()) + "\n" + " " * indent + "}"
 
 
+def plot_panels(count=24):
+    names = [f"Plot{i:02d}" for i in range(1, count + 1)]
+    plots = [plot(name, 4 + 2.4 * (i % 6), "Wood", 4 * (i // 6)) for i, name in enumerate(names)]
+    sites = [instance("ConstructionSite", "WorldCanvas/Sites", f"{name}Site", {"ConstructionSite": {
+        "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
+        "_target": {"ref": f"Town/Plots/{name}", "component": "ConstructionObject"},
+    }}) for name in names]
+    return {"objects": [
+        {"name": "Ground", "components": [{"type": "MeshShape", "shape": 3, "size": [100, 0, 100]}]},
+        {"name": "MainCamera", "transform": {"position": [10, 22, -8], "rotation": [55, 0, 0]},
+         "components": [{"type": "Camera", "main": True, "fieldOfView": 60}]},
+        {"name": "Town", "children": [{"name": "Plots", "children": plots}]},
+        {"name": "WorldCanvas", "components": [{"type": "Canvas", "renderMode": 0}], "children": [
+            {"name": "Sites", "components": [rect()], "children": sites}]},
+    ]}
+
+
 if __name__ == "__main__":
     (HERE / "PanelTown.json").write_text(dump(town()) + "\n")
+    bench = HERE.parents[2] / "bench" / "panels"
+    bench.mkdir(exist_ok=True)
+    (bench / "PlotPanels.json").write_text(dump(plot_panels()) + "\n")
