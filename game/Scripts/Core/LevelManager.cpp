@@ -115,6 +115,9 @@ void LevelManager::PrepareLevel() {
         }
     }
 
+    if (!_questsProgress->Progress) {
+        _questsProgress->Progress = std::make_shared<SaveSystem::QuestsProgress::ProgressMap>();
+    }
     _questsController->SetCurrentChapter(_questsProgress->CurrentChapter);
     _questsController->SetCurrentMilestone(_questsProgress->CurrentMilestone);
     _questsController->ProgressByType = _questsProgress->Progress;
