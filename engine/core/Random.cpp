@@ -26,6 +26,7 @@ std::mt19937& Random::Engine() {
 }
 
 void Random::InitState(uint32_t seed) {
+    _initialSeed = seed;
     Engine().seed(seed);
 }
 

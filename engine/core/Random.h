@@ -18,8 +18,12 @@ public:
     static float Value();
     // A seed for a new generator, drawn from this source.
     static uint32_t NextSeed();
+    // The seed of the last InitState (the generator's default seed before any): for generators
+    // that must follow the run's seed without drawing from this source.
+    static uint32_t InitialSeed() { return _initialSeed; }
 
 private:
+    static inline uint32_t _initialSeed = std::mt19937::default_seed;
     static std::mt19937& Engine();
 };
 

@@ -1,6 +1,7 @@
 #include "game/Scripts/Core/CheatsController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
 #include "game/Scripts/Utils/SaturatingMath.h"
@@ -54,6 +55,12 @@ void CheatsController::AddPopulation() {
 }
 
 void CheatsController::ClearSaves() {
-    Marrowick::Stonequay::SaveSystem::SaveLoadManager::ClearAllSaveData();
+    using Marrowick::Stonequay::SaveSystem::SaveLoadManager;
+    // A reload after a failed clear would restore the old progress while the panel claims otherwise.
+    if (!SaveLoadManager::ClearAllSaveData()) {
+        engine::Log::Error("[CheatsController] The saves were not cleared: " +
+                           SaveLoadManager::LastWriteFailure());
+        return;
+    }
     engine::SceneManager::LoadScene(0);
 }

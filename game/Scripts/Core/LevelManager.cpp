@@ -115,6 +115,9 @@ void LevelManager::PrepareLevel() {
         }
     }
 
+    if (!_questsProgress->Progress) {
+        _questsProgress->Progress = std::make_shared<SaveSystem::QuestsProgress::ProgressMap>();
+    }
     _questsController->SetCurrentChapter(_questsProgress->CurrentChapter);
     _questsController->SetCurrentMilestone(_questsProgress->CurrentMilestone);
     _questsController->ProgressByType = _questsProgress->Progress;
@@ -122,9 +125,10 @@ void LevelManager::PrepareLevel() {
     ClampFactoryLevels();
     _factoryController->CurrentLevels = _factoryProgress->Progress;
 
+    // Before the unlock event, which carries the number.
+    RestoreLocationNumber();
     _progressionController->RegisterType(UnlockedAreas());
     _progressionController->SetMaxLevel(RestoredMaxLevel());
-    RestoreLocationNumber();
 
     // An empty panel reference was named when the scene was composed.
     for (const auto* panel : {&_woodFactory, &_rockFactory, &_metalFactory}) {

@@ -19,8 +19,17 @@ void MusicManager::VisitFields(engine::scenefile::FieldVisitor& visitor) {
     visitor.Field("_soundOutput", _soundOutput);
 }
 
+namespace {
+// Keeps the playlist's draw apart from other generators seeded with the run's seed.
+constexpr uint32_t MusicSeedSalt = 0x6d757369u;
+} // namespace
+
+engine::RandomGenerator MusicManager::StartIndexGenerator() {
+    return engine::RandomGenerator(static_cast<int32_t>(engine::Random::InitialSeed() ^ MusicSeedSalt));
+}
+
 void MusicManager::PlayMusic() {
-    engine::RandomGenerator generator;
+    engine::RandomGenerator generator = StartIndexGenerator();
     _currentClipIndex = generator.Next(0, static_cast<int32_t>(_backgroundMusic.size()));
     if (!_soundOutput.alive()) {
         engine::Log::Warning(

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/scenefile/FieldVisitor.h"
 
@@ -38,6 +39,9 @@ public:
     const engine::Ref<engine::AudioSource>& SoundOutput() const { return _soundOutput; }
     void SetSoundOutput(engine::Ref<engine::AudioSource> output) { _soundOutput = std::move(output); }
     int32_t CurrentClipIndex() const { return _currentClipIndex; }
+    // The generator of the playlist's start: its own, from the run's seed, so that adding music
+    // draws nothing from the engine's sequence and shifts no later sound or truck pick.
+    static engine::RandomGenerator StartIndexGenerator();
     void VisitFields(engine::scenefile::FieldVisitor& visitor);
 
 protected:

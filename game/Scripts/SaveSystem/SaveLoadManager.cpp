@@ -46,9 +46,16 @@ std::optional<std::vector<SaveObject>> ReadEntries(const std::string& text, std:
                 return std::nullopt;
             }
             std::string key;
-            element.Read("Key", key);
+            std::optional<Tree> rawKey;
+            if (auto keyNode = element.Member("Key"); keyNode && !keyNode->Value().is_string()) {
+                rawKey = keyNode->Value();
+            } else {
+                element.Read("Key", key);
+            }
             auto obj = element.Member("Obj");
-            entries.emplace_back(std::move(key), obj ? SaveValue(obj->Value()) : SaveValue());
+            // A missing record reads as null: it fails to load like one, and its file is kept first.
+            entries.emplace_back(std::move(key), SaveValue(obj ? obj->Value() : Tree()));
+            entries.back().RawKey = std::move(rawKey);
         }
         return entries;
     } catch (const engine::json::ConversionError& error) {
@@ -81,6 +88,7 @@ void SaveLoadManager::ResetForTests() {
     _loadedText.reset();
     _backupPending = false;
     _writeBlocked.reset();
+    _lastWriteFailure.clear();
 }
 
 void SaveLoadManager::InitSaveData() {
@@ -196,14 +204,14 @@ void SaveLoadManager::UpdateSaveFile() {
     WriteDocument(Layout::Indented);
 }
 
-void SaveLoadManager::ClearAllSaveData() {
+bool SaveLoadManager::ClearAllSaveData() {
     saveObjects.emplace(std::vector<SaveObject>{});
     EnsureSaveFolderExists();
-    SaveToFile();
+    return SaveToFile();
 }
 
-void SaveLoadManager::SaveToFile() {
-    WriteDocument(Layout::Compact);
+bool SaveLoadManager::SaveToFile() {
+    return WriteDocument(Layout::Compact);
 }
 
 bool SaveLoadManager::WriteDocument(Layout layout) {
@@ -213,7 +221,12 @@ bool SaveLoadManager::WriteDocument(Layout layout) {
     writer.BeginArray();
     for (const auto& entry : saveObjects->SaveObjects) {
         writer.BeginObject();
-        writer.Member("Key", entry.Key);
+        if (entry.RawKey) {
+            writer.Key("Key");
+            writer.Value(*entry.RawKey);
+        } else {
+            writer.Member("Key", entry.Key);
+        }
         writer.Key("Obj");
         entry.Obj.Write(writer);
         writer.EndObject();
@@ -224,20 +237,23 @@ bool SaveLoadManager::WriteDocument(Layout layout) {
         Log::Warning(Log::Format("[SaveLoadManager] {0} non-finite numbers were saved as finite values",
                                  writer.NonFiniteCount()));
     }
+    _lastWriteFailure.clear();
     if (_writeBlocked) {
+        _lastWriteFailure = *_writeBlocked;
         Log::Error("[SaveLoadManager] Not saving: " + *_writeBlocked);
         return false;
     }
     std::string error;
     if (_backupPending) {
         if (!AtomicFile::Write(AtomicFile::FreeNameBeside(SavePath(), ".bak"), *_loadedText, error)) {
-            Log::Error("[SaveLoadManager] Not saving: cannot keep a copy of the file read at start: " +
-                       error);
+            _lastWriteFailure = "cannot keep a copy of the file read at start: " + error;
+            Log::Error("[SaveLoadManager] Not saving: " + _lastWriteFailure);
             return false;
         }
         _backupPending = false;
     }
     if (!AtomicFile::Write(SavePath(), writer.Text(), error)) {
+        _lastWriteFailure = error;
         Log::Error("[SaveLoadManager] Saving failed: " + error);
         return false;
     }

@@ -39,8 +39,11 @@ public:
 
     // Writes the whole list, indented. No effect before InitSaveData.
     static void UpdateSaveFile();
-    // Replaces the list by an empty one and writes it at once, compact.
-    static void ClearAllSaveData();
+    // Replaces the list by an empty one and writes it at once, compact. False when the file could not
+    // be written (LastWriteFailure says why): the player's old file is then still there.
+    static bool ClearAllSaveData();
+    // Why the last write of the file did not happen; empty after a write that did.
+    static const std::string& LastWriteFailure() { return _lastWriteFailure; }
 
     // Test and tool support.
     static const SaveObjectCollection* Collection() { return saveObjects ? &*saveObjects : nullptr; }
@@ -56,7 +59,7 @@ private:
     static void InitializeNewSaveData();
     static void LoadExistingSaveData(std::string text);
     static void RemoveStaleTemporaryFile();
-    static void SaveToFile();
+    static bool SaveToFile();
     static bool WriteDocument(engine::json::Layout layout);
     static void MoveUnreadableFileAside(const std::string& reason);
     // The entry's record as a tree; nullopt when there is no entry under the key.
@@ -73,6 +76,7 @@ private:
     // Why the file on disk must not be written over in this run (it could not be read, or a corrupt
     // one could not be moved aside); empty when saving is allowed.
     static inline std::optional<std::string> _writeBlocked;
+    static inline std::string _lastWriteFailure;
 };
 
 template <class T>
@@ -82,15 +86,15 @@ std::shared_ptr<T> SaveLoadManager::Load(const std::string& key, std::shared_ptr
     }
     bool fromFile = false;
     if (auto tree = EntryTree(key, fromFile)) {
-        if (!tree->is_null()) {
-            try {
-                if (!tree->is_object()) {
-                    throw engine::json::ConversionError("$", "the record is not an object");
-                }
-                return std::make_shared<T>(T::FromJson(engine::json::Node(*tree)));
-            } catch (const std::exception& error) { // ConversionError, or anything else a reader throws
-                ReportLoadFailure(key, error.what(), fromFile);
+        try {
+            // A null or missing record fails like any other: the player's entry is replaced.
+            if (!tree->is_object()) {
+                throw engine::json::ConversionError("$", tree->is_null() ? "the entry holds no record"
+                                                                         : "the record is not an object");
             }
+            return std::make_shared<T>(T::FromJson(engine::json::Node(*tree)));
+        } catch (const std::exception& error) { // ConversionError, or anything else a reader throws
+            ReportLoadFailure(key, error.what(), fromFile);
         }
     }
     Save(defaultValue, key);

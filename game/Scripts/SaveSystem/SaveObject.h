@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "engine/json/Json.h"
 
 #include "game/Scripts/SaveSystem/SaveValue.h"
 
@@ -11,6 +14,9 @@ class SaveObject {
 public:
     std::string Key;
     SaveValue Obj;
+    // A key the file held that is not text (a number, an object): written back exactly as read, and
+    // never found by a lookup.
+    std::optional<engine::json::Tree> RawKey;
 
     SaveObject(std::string key, SaveValue obj) : Key(std::move(key)), Obj(std::move(obj)) {}
 };

@@ -24,7 +24,7 @@ engine::json::Tree SaveValue::ToTree() const {
 
 SaveObject* SaveObjectCollection::GetObjectWithKey(std::string_view key) {
     for (auto& entry : SaveObjects) {
-        if (entry.Key == key) {
+        if (entry.Key == key && !entry.RawKey) {
             return &entry;
         }
     }

@@ -84,17 +84,25 @@ engine::di::Container* TownInstaller::Container() {
     return current;
 }
 
+namespace {
+
+// The level manager with its records only: this town binds none of the controllers its level start
+// needs.
+class RecordsOnlyLevelManager : public Marrowick::Stonequay::Core::LevelManager {
+public:
+    void Construct() {}
+};
+
+} // namespace
+
 void TownInstaller::RegisterTestTypes(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<TownInstaller>("TownInstaller");
     if (registry.Find("SoundManager") == nullptr) {
         registry.Register<Quietwell::SoundManager>(
             "SoundManager", [](engine::scenefile::FieldVisitor&, Quietwell::SoundManager&) {});
     }
-    if (registry.Find("LevelManager") == nullptr) {
-        registry.Register<Marrowick::Stonequay::Core::LevelManager>(
-            "LevelManager",
-            [](engine::scenefile::FieldVisitor&, Marrowick::Stonequay::Core::LevelManager&) {});
-    }
+    registry.Register<RecordsOnlyLevelManager>(
+        "LevelManager", [](engine::scenefile::FieldVisitor&, RecordsOnlyLevelManager&) {});
 }
 
 void TownInstaller::VisitFields(engine::scenefile::FieldVisitor& visitor) {

@@ -1,5 +1,6 @@
 #include "game/Scripts/Core/CheatsController.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/Scripts/Core/Location/LocationNumberController.h"
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
@@ -86,6 +88,23 @@ TEST_F(CheatsControllerTest, ClearSavesEmptiesTheFileAndOpensTheLoadingScene) {
     EXPECT_TRUE(engine::SceneManager::HasPendingLoad());
     engine::FrameLoop::RunFrame(1.0 / 60.0);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Loading");
+}
+
+TEST_F(CheatsControllerTest, AClearThatWroteNothingSaysSoAndOpensNoScene) {
+    testsupport::TempDir data;
+    engine::Application::SetPersistentDataPath(data.Path());
+    SaveLoadManager::ResetForTests();
+    // A folder where the file should be: it cannot be read, so nothing may be written over it.
+    std::filesystem::create_directories(data.Path() / "Saves" / "SaveData.json");
+    SaveLoadManager::InitSaveData();
+    engine::SceneManager::SetBuildList({"Loading", "City"});
+    engine::ScopedLogCapture log;
+
+    Cheats(false).ClearSaves();
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error,
+                              "[CheatsController] The saves were not cleared: the save "
+                              "file could not be read at start"));
+    EXPECT_FALSE(engine::SceneManager::HasPendingLoad());
 }
 
 } // namespace

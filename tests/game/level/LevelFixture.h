@@ -17,6 +17,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Core/QuestsController.h"
+#include "game/Scripts/Utils/InputBlocker.h"
 #include "tests/support/SceneHarness.h"
 
 namespace leveltest {
@@ -30,9 +31,11 @@ inline std::vector<std::string>& Journal() {
 class JournalLevelManager : public Marrowick::Stonequay::Core::LevelManager {
 public:
     using InjectBase = engine::di::BaseInjection<JournalLevelManager, LevelManager>;
+    bool CameraBlockedAtInitialize = true;
     void Construct() { Journal().push_back("inject LevelManager"); }
     void Initialize() override {
         Journal().push_back("initialize LevelManager");
+        CameraBlockedAtInitialize = InputBlocker::IsCameraBlocked();
         LevelManager::Initialize();
     }
 

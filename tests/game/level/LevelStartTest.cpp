@@ -31,6 +31,7 @@ TEST_F(LevelTest, TheTownIsInjectedWokenInitialisedAndStartedInThatOrder) {
     EXPECT_LT(IndexOf("wake QuestsController"), IndexOf("initialize LevelManager"));
     EXPECT_LT(IndexOf("wake LevelManager"), IndexOf("initialize LevelManager"));
     EXPECT_EQ(beforeStart.back(), "initialize LevelManager");
+    EXPECT_FALSE(Level().CameraBlockedAtInitialize) << "a reloaded town never starts frozen";
     // The level start has run before anything starts: records loaded, the file created.
     ASSERT_NE(Level().TutorialsProgress(), nullptr);
     EXPECT_TRUE(harness.SaveText().has_value());

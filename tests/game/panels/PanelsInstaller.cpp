@@ -67,13 +67,21 @@ engine::di::Container* PanelsInstaller::Container() {
     return current;
 }
 
+namespace {
+
+// The level manager with its records only: this town binds none of the controllers its level start
+// needs.
+class RecordsOnlyLevelManager : public Marrowick::Stonequay::Core::LevelManager {
+public:
+    void Construct() {}
+};
+
+} // namespace
+
 void PanelsInstaller::RegisterTestTypes(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<PanelsInstaller>("PanelsInstaller");
-    if (registry.Find("LevelManager") == nullptr) {
-        registry.Register<Marrowick::Stonequay::Core::LevelManager>(
-            "LevelManager",
-            [](engine::scenefile::FieldVisitor&, Marrowick::Stonequay::Core::LevelManager&) {});
-    }
+    registry.Register<RecordsOnlyLevelManager>(
+        "LevelManager", [](engine::scenefile::FieldVisitor&, RecordsOnlyLevelManager&) {});
 }
 
 void PanelsInstaller::VisitFields(engine::scenefile::FieldVisitor& visitor) {

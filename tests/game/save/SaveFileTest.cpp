@@ -225,6 +225,46 @@ TEST_F(SaveTest, UnknownAndDuplicateEntriesAreWrittenBackUnchanged) {
     EXPECT_EQ(Read(File()), file);
 }
 
+TEST_F(SaveTest, AnEntryWhoseKeyIsNotTextIsWrittenBackExactlyAndAnswersNoKey) {
+    const std::string file = R"({
+  "SaveObjects": [
+    {
+      "Key": 12,
+      "Obj": {
+        "Coins": 1
+      }
+    },
+    {
+      "Key": {
+        "name": "game_save"
+      },
+      "Obj": 3
+    },
+    {
+      "Key": "game_save",
+      "Obj": {
+        "Coins": 40,
+        "Population": 2,
+        "FirstLogin": false,
+        "TutorialIndex": 0,
+        "CurrentLocation": 0,
+        "CurrentBattle": 0
+      }
+    }
+  ]
+})";
+    WriteSave(file);
+    engine::ScopedLogCapture log;
+    SaveLoadManager::InitSaveData();
+    EXPECT_EQ(SaveLoadManager::Load("game_save", std::make_shared<GameData>(0, 0, true, 0))->Coins, 40);
+    EXPECT_EQ(SaveLoadManager::Load("12", std::make_shared<GameData>(0, 0, true, 0))->Coins, 0);
+    SaveLoadManager::UpdateSaveFile();
+    // Everything as read; the default stored under "12" follows.
+    const size_t read = file.rfind("    }") + 5;
+    EXPECT_EQ(Read(File()).substr(0, read), file.substr(0, read));
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(SaveTest, LoadGivesNewObjectsForPresentKeysAndStoresDefaultsForAbsentOnes) {
     WriteEntry("game_save", R"({"Coins":7,"Population":2,"FirstLogin":false,"TutorialIndex":1})");
     SaveLoadManager::InitSaveData();
@@ -410,7 +450,9 @@ TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
         EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "cannot be read (" + std::string(test.Reason)));
         LoadNewGameDefaults();
         SaveLoadManager::UpdateSaveFile();
-        SaveLoadManager::ClearAllSaveData();
+        // The caller (the cheats panel) is told that nothing was cleared, and why.
+        EXPECT_FALSE(SaveLoadManager::ClearAllSaveData());
+        EXPECT_EQ(SaveLoadManager::LastWriteFailure(), "the save file could not be read at start");
         EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "[SaveLoadManager] Not saving"));
         std::vector<std::string> after;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {

@@ -175,14 +175,16 @@ TEST_F(SaveTest, AnEntryThatFailsToConvertLogsOnceAndIsReplacedInPlaceByTheDefau
         {"a value out of range", R"({"TutorialIndex":4294967296})", true},
         {"text that is not a number", R"({"Coins":"many"})", true},
         {"a record that is not an object", "5", true},
-        {"a record that is null converts to nothing", "null", false},
+        {"a record that is null", "null", true},
+        {"an entry without a record", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         SaveLoadManager::ResetForTests();
         std::filesystem::remove_all(Folder());
-        const std::string file = std::string(R"({"SaveObjects":[{"Key":"game_save","Obj":)") + c.Obj +
-                                 R"(},{"Key":"x","Obj":1}]})";
+        const std::string entry = c.Obj != nullptr ? std::string(R"({"Key":"game_save","Obj":)") + c.Obj + "}"
+                                                   : std::string(R"({"Key":"game_save"})");
+        const std::string file = R"({"SaveObjects":[)" + entry + R"(,{"Key":"x","Obj":1}]})";
         WriteSave(file);
         engine::ScopedLogCapture log;
         SaveLoadManager::InitSaveData();
@@ -204,7 +206,7 @@ TEST_F(SaveTest, AnEntryThatFailsToConvertLogsOnceAndIsReplacedInPlaceByTheDefau
         }
         EXPECT_NE(Read(File()).find("\"FirstLogin\": true"), std::string::npos);
     }
-    // A later failure keeps its own copy beside the first one.
+    // A later failure keeps its own copy beside the last case's one.
     for (const char* coins : {"{}", "[]"}) {
         WriteEntry("game_save", std::string(R"({"Coins":)") + coins + "}");
         SaveLoadManager::InitSaveData();
@@ -215,7 +217,7 @@ TEST_F(SaveTest, AnEntryThatFailsToConvertLogsOnceAndIsReplacedInPlaceByTheDefau
     for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
         copies += entry.path().filename().string().starts_with("SaveData.json.bak");
     }
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(copies, 3);
 }
 
 TEST(LevelManager, RecordPropertiesBeforeTheLevelStart) {

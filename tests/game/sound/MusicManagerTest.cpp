@@ -97,7 +97,7 @@ TEST_F(MusicManagerTest, PlaylistStartsAtTheGeneratorsDrawAndGoesOnInListOrder) 
         uint32_t seed = 1;
         for (;; ++seed) {
             engine::Random::InitState(seed);
-            engine::RandomGenerator generator;
+            engine::RandomGenerator generator = MusicManager::StartIndexGenerator();
             if (generator.Next(0, 3) == start) {
                 break;
             }
@@ -112,6 +112,13 @@ TEST_F(MusicManagerTest, PlaylistStartsAtTheGeneratorsDrawAndGoesOnInListOrder) 
         }
         EXPECT_EQ(Order(Run(4 * 1.5 + 0.5), expected[0]), expected);
     }
+}
+
+TEST_F(MusicManagerTest, ThePlaylistsStartDrawsNothingFromTheEnginesSequence) {
+    engine::Random::InitState(7);
+    const int32_t expected = engine::Random::Range(0, 1000000);
+    Make({Track("a", 1.5).get(), Track("b", 1.5).get()}, 0.25f, 1.0f, 7);
+    EXPECT_EQ(engine::Random::Range(0, 1000000), expected);
 }
 
 TEST_F(MusicManagerTest, FadesRiseAndFallLinearlyAroundAnUnscaledWait) {

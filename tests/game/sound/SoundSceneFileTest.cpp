@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,6 +111,13 @@ TEST_F(SoundSceneFileTest, TheLoadedManagerPlaysThroughItsPoolAndMixerGroup) {
 }
 
 TEST_F(SoundSceneFileTest, TheMusicManagerPlaysTheFilesPlaylistThroughTheNamedOutput) {
+    // A run seed whose playlist starts on the long track, which reaches its full volume.
+    for (uint32_t seed = 1;; ++seed) {
+        engine::Random::InitState(seed);
+        if (MusicManager::StartIndexGenerator().Next(0, 2) == 0) {
+            break;
+        }
+    }
     ASSERT_TRUE(harness.OpenFile(Fixture())) << harness.LogText();
     auto* manager = harness.Find("Music")->GetComponent<MusicManager>();
     auto* output = harness.Find("Music")->GetComponent<engine::AudioSource>();
