@@ -123,6 +123,11 @@ int main(int argc, char** argv) {
     if (!OpenFirstScene(options.Scene)) {
         return 2;
     }
+    // A broken scene file opens no half-made town: say so and stop.
+    if (engine::scenefile::SceneFiles::FailedLoads() > 0) {
+        std::fprintf(stderr, "stonequay: the scene could not be opened (the error above names the file)\n");
+        return 3;
+    }
 
     RunResult result;
     std::string mode;
@@ -153,5 +158,9 @@ int main(int argc, char** argv) {
 
     std::printf("stonequay: %lld frames, %.3f s simulated, seed %u, scene '%s', %s\n",
                 static_cast<long long>(result.Frames), result.Simulated, seed, scene.c_str(), mode.c_str());
+    if (result.ExitCode == 0 && engine::scenefile::SceneFiles::FailedLoads() > 0) {
+        std::fprintf(stderr, "stonequay: a scene could not be opened during the run (see the log)\n");
+        return 3;
+    }
     return result.ExitCode;
 }

@@ -228,6 +228,7 @@ void SceneFiles::SetContentRoot(std::filesystem::path root) {
 
 void SceneFiles::Install(ComponentRegistry& registry) {
     _registry = &registry;
+    _failedLoads = 0;
     TemplateCopy::Install(registry);
 }
 
@@ -240,6 +241,7 @@ bool SceneFiles::TryLoad(Scene& scene, const std::filesystem::path& file) {
     if (_registry == nullptr) {
         Log::Error(
             Log::Format("{0}: no component registry is installed, so the scene opens empty.", file.string()));
+        ++_failedLoads;
         return false;
     }
     try {
@@ -251,6 +253,7 @@ bool SceneFiles::TryLoad(Scene& scene, const std::filesystem::path& file) {
         Log::Error(
             Log::Format("Scene '{0}' opens empty: {1}: {2}", scene.Name(), file.string(), error.what()));
     }
+    ++_failedLoads;
     return false;
 }
 

@@ -48,9 +48,13 @@ public:
     static void RegisterBuilder(const std::string& sceneName);
     // Loads a file into a scene; logs the error and returns false when it cannot be read.
     static bool TryLoad(Scene& scene, const std::filesystem::path& file);
+    // How many scene files could not be opened since the registry was installed: the executable
+    // stops on one rather than run a half-made or empty scene.
+    static int FailedLoads() { return _failedLoads; }
 
 private:
     static inline std::filesystem::path _root = "content";
+    static inline int _failedLoads = 0;
     static inline ComponentRegistry* _registry = nullptr;
 };
 

@@ -119,4 +119,37 @@ TEST_F(HeadlessRunTest, ACorruptSaveIsKeptAsideAndTheGameStartsFreshAndSavesAVal
     EXPECT_NE(run.Output.find("The save file is corrupt"), std::string::npos) << run.Output;
 }
 
+// A town whose file is broken never opens half-made: the run stops with the file and the JSON path.
+TEST_F(HeadlessRunTest, ABrokenTownFileStopsTheGameWithTheFileAndThePath) {
+    struct Case {
+        const char* What;
+        std::string From;
+        std::string To;
+        std::string Path;
+    };
+    const Case cases[] = {
+        {"unknown component", R"("type": "ConstructionsManager")", R"("type": "ConstructionsManagr")",
+         "/type: unknown component type \"ConstructionsManagr\""},
+        {"missing reference", R"("_constructionsManager": "Level")", R"("_constructionsManager": "Levl")",
+         "/_constructionsManager"},
+    };
+    const std::string city = Read(testsupport::SourcePath("content/scenes/City.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const size_t at = city.find(c.From);
+        ASSERT_NE(at, std::string::npos) << c.From;
+        std::string broken = city;
+        broken.replace(at, c.From.size(), c.To);
+        const std::filesystem::path file = _data.Path() / "BrokenCity.json";
+        std::ofstream(file, std::ios::binary) << broken;
+
+        const RunOutcome run = Stonequay("--scene '" + file.string() + "' --frames 30");
+        EXPECT_EQ(run.ExitCode, 3) << run.Output;
+        EXPECT_NE(run.Output.find(file.string() + ": /objects/"), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find(c.Path), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find("the scene could not be opened"), std::string::npos) << run.Output;
+        EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "nothing of a half-made town is saved";
+    }
+}
+
 } // namespace
