@@ -41,6 +41,8 @@ TRUCK_SPEED = 5.0
 
 FOG = {"Rock": (32, 66), "Metal": (66, 98)}  # z range each fog covers
 CAMERA = {"position": [-4, 56, -30], "pitch": 52, "fov": 40}
+# How high the tutorial's camera flights end, nearer than the start view.
+TUTORIAL_CAMERA_HEIGHT = 30
 # The rig (the camera's own position) stays where the camera still looks at the town.
 CAMERA_BOUNDS = {"lower": [-18, -45], "upper": [18, 60]}
 FACTORY_COLOURS = {"Wood": (0.55, 0.36, 0.20), "Rock": (0.45, 0.45, 0.48), "Metal": (0.30, 0.36, 0.46)}
@@ -310,11 +312,16 @@ def factory_object(factory):
             "_carPlacement": path + "/Spot",
         },
         # The tap target that opens the factory's panel.
-        shape(BOX, [7, 4, 7], (0, 0, 0, 0), center=[side * 2, 2, 0], pickable=True),
+        shape(BOX, [7, 4, 7], (0, 0, 0, 0), center=factory_tap_centre(factory), pickable=True),
     ]
     if FACTORY_VIEW:
         components.append({"type": "FactoryView", "_factoryUI": "WorldCanvas/FactoryPanels/%sPanel" % area})
     return obj(name, components, children, position=[factory["gate_x"], 0, factory["z"]])
+
+
+def factory_tap_centre(factory):
+    """The centre of the factory's tap target, relative to the factory."""
+    return [math.copysign(2, factory["x"]), 2, 0]
 
 
 def plan_factories():
@@ -700,18 +707,39 @@ def camera_object():
     ], position=CAMERA["position"])
 
 
-def tutorial_object():
+def camera_view_offset():
+    """The camera rig's position relative to the ground point it looks at, at the tutorial's height."""
+    height = TUTORIAL_CAMERA_HEIGHT
+    return [0, height, round(-height / math.tan(math.radians(CAMERA["pitch"])), 3)]
+
+
+def tutorial_object(factories):
     """The tutorial template's copy and the list of its steps, in order (none until it exists)."""
     template = load_template("Tutorial")
     if not template:
         return None, []
     copy_ = rewrite_refs_object(template, template["name"], "Tutorial")
     copy_["name"] = "Tutorial"
+    offset = camera_view_offset()
+    wood = next(f for f in factories if f["area"] == "Wood")
+    tap = factory_tap_centre(wood)
+    factory_view = [wood["gate_x"] + tap[0] + offset[0], tap[1] + offset[1], wood["z"] + tap[2] + offset[2]]
+    # The camera's targets depend on the town's layout, so they are worked out here.
+    fields = {"FirstConstruction": ("NewConstructionTutorialStep", "_cameraOffset", offset),
+              "FirstFactoryUpgrade": ("UpgradeFactoryTutorialStep", "Position", factory_view)}
     steps = []
     for child in copy_.get("children", []):
         if child["name"] == "Steps":
             for step in child.get("children", []):
                 steps.append("Tutorial/Steps/" + step["name"])
+                if step["name"] in fields:
+                    kind, field, value = fields.pop(step["name"])
+                    component = next((c for c in step.get("components", []) if c["type"] == kind), None)
+                    if component is None:
+                        sys.exit("the tutorial step %s has no %s" % (step["name"], kind))
+                    component[field] = value
+    if fields:
+        sys.exit("the tutorial template has no step %s" % ", ".join(sorted(fields)))
     return copy_, steps
 
 
@@ -730,7 +758,7 @@ def build():
     for f in factories:
         f["gate_x"] = math.copysign(abs(f["x"]) - 4, f["x"])
     roads = build_roads(plots, factories)
-    tutorial, steps = tutorial_object()
+    tutorial, steps = tutorial_object(factories)
     objects = [
         level_object(plots, factories, roads, ["%s" % s for s in steps]),
         camera_object(),
