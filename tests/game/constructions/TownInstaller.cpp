@@ -13,6 +13,7 @@
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/Core/Upgrade.h"
 #include "game/Scripts/UI/MoveSignal.h"
+#include "tests/support/RecordsOnlyLevelManager.h"
 
 namespace Marrowick::Stonequay::Core {
 class LevelManagerTestAccess {
@@ -84,25 +85,14 @@ engine::di::Container* TownInstaller::Container() {
     return current;
 }
 
-namespace {
-
-// The level manager with its records only: this town binds none of the controllers its level start
-// needs.
-class RecordsOnlyLevelManager : public Marrowick::Stonequay::Core::LevelManager {
-public:
-    void Construct() {}
-};
-
-} // namespace
-
 void TownInstaller::RegisterTestTypes(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<TownInstaller>("TownInstaller");
     if (registry.Find("SoundManager") == nullptr) {
         registry.Register<Quietwell::SoundManager>(
             "SoundManager", [](engine::scenefile::FieldVisitor&, Quietwell::SoundManager&) {});
     }
-    registry.Register<RecordsOnlyLevelManager>(
-        "LevelManager", [](engine::scenefile::FieldVisitor&, RecordsOnlyLevelManager&) {});
+    registry.Register<testsupport::RecordsOnlyLevelManager>(
+        "LevelManager", [](engine::scenefile::FieldVisitor&, testsupport::RecordsOnlyLevelManager&) {});
 }
 
 void TownInstaller::VisitFields(engine::scenefile::FieldVisitor& visitor) {

@@ -13,6 +13,7 @@
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/Core/Upgrade.h"
 #include "game/Scripts/UI/MoveSignal.h"
+#include "tests/support/RecordsOnlyLevelManager.h"
 
 namespace {
 engine::di::Container* current = nullptr;
@@ -67,21 +68,10 @@ engine::di::Container* PanelsInstaller::Container() {
     return current;
 }
 
-namespace {
-
-// The level manager with its records only: this town binds none of the controllers its level start
-// needs.
-class RecordsOnlyLevelManager : public Marrowick::Stonequay::Core::LevelManager {
-public:
-    void Construct() {}
-};
-
-} // namespace
-
 void PanelsInstaller::RegisterTestTypes(engine::scenefile::ComponentRegistry& registry) {
     registry.Register<PanelsInstaller>("PanelsInstaller");
-    registry.Register<RecordsOnlyLevelManager>(
-        "LevelManager", [](engine::scenefile::FieldVisitor&, RecordsOnlyLevelManager&) {});
+    registry.Register<testsupport::RecordsOnlyLevelManager>(
+        "LevelManager", [](engine::scenefile::FieldVisitor&, testsupport::RecordsOnlyLevelManager&) {});
 }
 
 void PanelsInstaller::VisitFields(engine::scenefile::FieldVisitor& visitor) {

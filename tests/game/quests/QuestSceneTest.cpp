@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/game/quests/QuestPanelFixture.h"
+#include "tests/support/RecordsOnlyLevelManager.h"
 #include "tests/support/SceneHarness.h"
 
 namespace questtest {
@@ -54,13 +55,6 @@ private:
     engine::Ref<LevelManager> _levelManager;
 };
 
-// The level manager with its records only: this scene binds none of the controllers its level start
-// needs.
-class RecordsOnlyLevelManager : public LevelManager {
-public:
-    void Construct() {}
-};
-
 // Each click counts as one finished building.
 class BuildingCompletedButton : public engine::Component {
 public:
@@ -82,7 +76,7 @@ protected:
     void SetUp() override {
         harness.Registry().Register<QuestTestInstaller>("QuestTestInstaller");
         harness.Registry().Register<BuildingCompletedButton>("BuildingCompletedButton");
-        harness.Registry().Register<RecordsOnlyLevelManager>("LevelManager");
+        harness.Registry().Register<testsupport::RecordsOnlyLevelManager>("LevelManager");
         harness.Registry().Register<Quietwell::SoundManager>("SoundManager");
         harness.Registry().Register<VibrationManager>("VibrationManager");
         harness.Registry().Assets().Register<QuestsData>("QuestsData");

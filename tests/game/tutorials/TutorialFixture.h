@@ -40,6 +40,7 @@
 #include "game/Scripts/UI/MoveSignal.h"
 #include "game/Scripts/Utils/InputBlocker.h"
 #include "game/Scripts/Utils/TouchCameraController.h"
+#include "tests/support/RecordsOnlyLevelManager.h"
 #include "tests/support/SceneHarness.h"
 
 namespace Marrowick::Stonequay::Core {
@@ -60,12 +61,6 @@ namespace tutorialtest {
 
 using Marrowick::Stonequay::Core::LevelManager;
 
-// The level manager with its records only: these scenes bind none of the controllers its level
-// start needs; registered under "LevelManager" in its place.
-class RecordsOnlyLevelManager : public LevelManager {
-public:
-    void Construct() {}
-};
 using Marrowick::Stonequay::Tutorials::BaseTutorialStep;
 using Marrowick::Stonequay::Tutorials::TutorialController;
 
@@ -199,7 +194,7 @@ protected:
         Journal.clear();
         TutorialTestInstaller::Recorded.clear();
         harness.Registry().Register<TutorialTestInstaller>("TutorialTestInstaller");
-        harness.Registry().Register<RecordsOnlyLevelManager>("LevelManager");
+        harness.Registry().Register<testsupport::RecordsOnlyLevelManager>("LevelManager");
         harness.Registry().Register<FlagStep>("FlagStep");
         harness.Registry().Register<TouchCameraController>("TouchCameraController");
         harness.Registry().Register<Quietwell::SoundManager>(

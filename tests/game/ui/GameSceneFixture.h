@@ -15,15 +15,9 @@
 #include "engine/scenefile/SceneFile.h"
 #include "game/Scripts/Core/LevelManager.h"
 #include "game/Scripts/Utils/InputBlocker.h"
+#include "tests/support/RecordsOnlyLevelManager.h"
 #include "tests/support/SceneHarness.h"
 #include "tests/support/TempDir.h"
-
-// The level manager with its records only, for scenes that bind none of the controllers its level
-// start needs; registered under "LevelManager" in their place.
-class RecordsOnlyLevelManager : public Marrowick::Stonequay::Core::LevelManager {
-public:
-    void Construct() {}
-};
 
 // Scenes written as scene-file text in a content folder of the test's own, opened through the
 // scene harness (the game's registry and container, 1/60 s frames, a fresh engine per test).

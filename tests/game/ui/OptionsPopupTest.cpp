@@ -96,7 +96,7 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         _registry.Register<OptionsInstaller>("OptionsInstaller");
-        _registry.Register<RecordsOnlyLevelManager>("LevelManager");
+        _registry.Register<testsupport::RecordsOnlyLevelManager>("LevelManager");
         _registry.Register<VibrationManager>("VibrationManager");
         _music = &_mixer.AddGroup("Music");
         _sounds = &_mixer.AddGroup("Sounds");

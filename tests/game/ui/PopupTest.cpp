@@ -103,7 +103,7 @@ protected:
         GameSceneTest::SetUp();
         FakeAnalytics::LocationsCompleted.clear();
         _registry.Register<PopupInstaller>("PopupInstaller");
-        _registry.Register<RecordsOnlyLevelManager>("LevelManager");
+        _registry.Register<testsupport::RecordsOnlyLevelManager>("LevelManager");
         AddScene("Loading", LoadingScene);
         AddScene("City", TownScene);
         engine::SceneManager::SetBuildList({"Loading", "City"});
