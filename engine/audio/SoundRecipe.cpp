@@ -282,8 +282,8 @@ SoundRecipe SoundRecipe::FromJson(const nlohmann::json& json) {
     const nlohmann::json* sequences = reader.Array("sequences");
     const size_t layers = (tones ? tones->size() : 0) + (sequences ? sequences->size() : 0);
     if (layers > MaxLayers) {
-        Fail("tones", std::to_string(layers) + " tones and sequences, more than the " +
-                          std::to_string(MaxLayers) + " layers a sound may have");
+        Fail("tones and sequences", std::to_string(layers) + " layers, more than the " +
+                                        std::to_string(MaxLayers) + " a sound may have");
     }
     if (tones != nullptr) {
         for (size_t i = 0; i < tones->size(); ++i) {
@@ -309,9 +309,9 @@ SoundRecipe SoundRecipe::FromJson(const nlohmann::json& json) {
         layerSeconds += sequence.Duration();
     }
     if (layerSeconds > MaxLayerSeconds) {
-        Fail("tones", "the layers add up to " + std::to_string(static_cast<int>(layerSeconds)) +
-                          " seconds of sound, more than " +
-                          std::to_string(static_cast<int>(MaxLayerSeconds)));
+        Fail("tones and sequences", "the layers add up to " + std::to_string(static_cast<int>(layerSeconds)) +
+                                        " seconds of sound, more than " +
+                                        std::to_string(static_cast<int>(MaxLayerSeconds)));
     }
     return recipe;
 }

@@ -118,8 +118,9 @@ TEST(SynthesizerTest, BrokenRecipesNameTheMemberAtFault) {
         // Too much to synthesise: refused before any sample is made.
         {R"({"sampleRate":96000})", "sampleRate: expected a whole number between 8000 and 48000"},
         {R"({"length":301})", "length: must be between 0 and 300"},
-        {Tones(33, "{}") + "}", "33 tones and sequences, more than the 32 layers a sound may have"},
-        {Tones(5, R"({"duration":300})") + "}", "the layers add up to 1500 seconds of sound, more than 1200"},
+        {Tones(33, "{}") + "}", "tones and sequences: 33 layers, more than the 32 a sound may have"},
+        {Tones(5, R"({"duration":300})") + "}",
+         "tones and sequences: the layers add up to 1500 seconds of sound, more than 1200"},
         {Tones(20, R"({"duration":600})") + R"(,"sampleRate":96000})", "sampleRate"},
         {R"({"sequences":[{"notes":["C4","Q4"]}]})", "sequences[0].notes[1]"},
         {R"({"sequences":[{"notes":["C4:x"]}]})", "sequences[0].notes[0]"},
