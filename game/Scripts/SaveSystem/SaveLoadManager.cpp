@@ -155,9 +155,11 @@ void SaveLoadManager::RemoveStaleTemporaryFile() {
         type == std::filesystem::file_type::none) {
         return;
     }
+    const std::optional<std::filesystem::path> target = AtomicFile::LinkTarget(temporary);
     if (std::filesystem::remove(temporary, error)) {
         Log::Info("[SaveLoadManager] Removed " + temporary.filename().string() +
-                  " left by a save that was cut short");
+                  (target ? ", a symbolic link to " + target->string() + " (never written through)"
+                          : " left by a save that was cut short"));
     } else if (error) {
         Log::Warning("[SaveLoadManager] Cannot remove " + temporary.string() + ": " + error.message());
     }

@@ -514,6 +514,8 @@ TEST_F(SaveTest, ALinkAtTheTemporaryNameIsRemovedAtStartAndTheSaveStaysInItsFold
     engine::ScopedLogCapture log;
     SaveLoadManager::InitSaveData();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File("SaveData.json.tmp"))));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Log,
+                              "Removed SaveData.json.tmp, a symbolic link to " + outside.string()));
     std::filesystem::create_symlink(outside, File("SaveData.json.tmp")); // planted again during the run
     LoadNewGameDefaults();
     SaveLoadManager::UpdateSaveFile();
