@@ -42,7 +42,7 @@ constexpr const char* ExitCodesHelp = R"(Exit codes:
   1  the screenshot could not be made or written
   2  the scene asked for is neither in the build list nor a scene file
   3  a scene or configuration file could not be opened (the log names the file and the JSON path)
-  4  the last save of the run (or of the preferences) failed; the log says why
+  4  the last save of the run failed (the log says why); its progress is not on disk
   a wrong flag value is told with the flag's name and ends the run before it starts
 )";
 
@@ -174,7 +174,9 @@ int main(int argc, char** argv) {
         }
     }
     std::string scene = engine::SceneManager::GetActiveScene().Name();
-    const bool prefsSaved = !engine::PlayerPrefs::IsDirty() || engine::PlayerPrefs::Save();
+    if (engine::PlayerPrefs::IsDirty()) {
+        engine::PlayerPrefs::Save();
+    }
     engine::FrameLoop::Reset();
 
     std::printf("stonequay: %lld frames, %.3f s simulated, seed %u, scene '%s', %s\n",
@@ -187,10 +189,6 @@ int main(int argc, char** argv) {
         result.ExitCode == 0 && !failure.empty()) {
         std::fprintf(stderr, "stonequay: the last save failed (%s); the progress of this run is not saved\n",
                      failure.c_str());
-        return 4;
-    }
-    if (result.ExitCode == 0 && !prefsSaved) {
-        std::fprintf(stderr, "stonequay: the preferences could not be saved (see the log)\n");
         return 4;
     }
     return result.ExitCode;
