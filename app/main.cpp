@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,14 +24,27 @@
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/SceneFile.h"
 
+#include "app/FlagChecks.h"
 #include "app/FrontEnds.h"
 #include "game/GameComponents.h"
+#include "game/Scripts/SaveSystem/SaveLoadManager.h"
 
 namespace {
 
 // Headless runs without --frames stop after this many frames (10 s at the default step), so an
 // unattended run always ends.
 constexpr int64_t DefaultHeadlessFrames = 600;
+// A longer frame would step the town past anything it can show in between.
+constexpr double MaxFixedStep = 1.0;
+
+constexpr const char* ExitCodesHelp = R"(Exit codes:
+  0  the run ended and its last save (if any) was written
+  1  the screenshot could not be made or written
+  2  the scene asked for is neither in the build list nor a scene file
+  3  a scene or configuration file could not be opened (the log names the file and the JSON path)
+  4  the last save of the run failed (the log says why); its progress is not on disk
+  a wrong flag value is told with the flag's name and ends the run before it starts
+)";
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -89,18 +103,27 @@ bool OpenFirstScene(const std::string& wanted) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App cli{"Stonequay: an idle city-building game"};
-    cli.add_flag("--headless", options.Headless, "no window, null backends, fixed time step");
-    cli.add_option("--frames", options.Frames, "stop after N frames and print a one-line summary")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.Seed, "seed of the random source, so a run can be repeated");
-    cli.add_option("--data-dir", options.DataDir, "folder for the save file and preferences");
-    cli.add_option("--fixed-step", options.FixedStep, "length of one headless frame in seconds")
-        ->check(CLI::PositiveNumber);
-    cli.add_flag("--editor", options.Editor, "development mode (the editor test is true)");
+    cli.footer(ExitCodesHelp);
+    cli.add_flag("--headless", options.Headless,
+                 "no window, null backends, fixed time step (default: off; on when there is no display)");
+    cli.add_option("--frames", options.Frames,
+                   "stop after N frames and print a one-line summary (default: 600 headless, none in a "
+                   "window)")
+        ->check(flagchecks::WholeNumber(std::numeric_limits<int64_t>::max()));
+    cli.add_option("--seed", options.Seed,
+                   "seed of the random source, so a run can be repeated (default: a new random seed)")
+        ->check(flagchecks::WholeNumber(std::numeric_limits<uint32_t>::max()));
+    cli.add_option("--data-dir", options.DataDir,
+                   "folder for the save file and preferences (default: $XDG_DATA_HOME/stonequay, else "
+                   "~/.local/share/stonequay)");
+    cli.add_option("--fixed-step", options.FixedStep,
+                   "length of one headless frame in seconds, at most 1 (default: 1/60)")
+        ->check(flagchecks::Seconds(MaxFixedStep));
+    cli.add_flag("--editor", options.Editor, "development mode (the editor test is true; default: off)");
     cli.add_option("--scene", options.Scene,
-                   "open this scene first: Loading, City, or a scene file (.json); default Loading");
+                   "open this scene first: Loading, City, or a scene file (.json) (default: Loading)");
     cli.add_option("--screenshot", options.Screenshot,
-                   "draw frame N (--frames, default 1) off-screen into this PNG");
+                   "draw frame N (--frames, default 1) off-screen into this PNG (default: none)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!options.DataDir.empty()) {
@@ -161,6 +184,12 @@ int main(int argc, char** argv) {
     if (result.ExitCode == 0 && engine::scenefile::SceneFiles::FailedLoads() > 0) {
         std::fprintf(stderr, "stonequay: a scene could not be opened during the run (see the log)\n");
         return 3;
+    }
+    if (const std::string& failure = Marrowick::Stonequay::SaveSystem::SaveLoadManager::LastWriteFailure();
+        result.ExitCode == 0 && !failure.empty()) {
+        std::fprintf(stderr, "stonequay: the last save failed (%s); the progress of this run is not saved\n",
+                     failure.c_str());
+        return 4;
     }
     return result.ExitCode;
 }

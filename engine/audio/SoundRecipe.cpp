@@ -12,7 +12,11 @@
 namespace engine {
 
 namespace {
-constexpr float MaxSeconds = 600.0f;
+// Limits that keep one recipe's synthesis within a second or so and its clip within tens of MB.
+constexpr float MaxSeconds = 300.0f;
+constexpr int MaxSampleRate = 48000;
+constexpr size_t MaxLayers = 32;
+constexpr float MaxLayerSeconds = 1200.0f; // the layers' lengths added up
 constexpr std::array<std::string_view, 5> WaveNames{"sine", "square", "triangle", "saw", "noise"};
 
 [[noreturn]] void Fail(const std::string& path, const std::string& message) {
@@ -271,10 +275,17 @@ SoundRecipe SoundRecipe::FromJson(const nlohmann::json& json) {
         }
         recipe.Name = name->get<std::string>();
     }
-    recipe.SampleRate = reader.Integer("sampleRate", recipe.SampleRate, 8000, 96000);
+    recipe.SampleRate = reader.Integer("sampleRate", recipe.SampleRate, 8000, MaxSampleRate);
     recipe.Length = reader.Number("length", recipe.Length, 0.0f, MaxSeconds);
     recipe.Gain = reader.Number("gain", recipe.Gain, 0.0f, 16.0f);
-    if (const nlohmann::json* tones = reader.Array("tones")) {
+    const nlohmann::json* tones = reader.Array("tones");
+    const nlohmann::json* sequences = reader.Array("sequences");
+    const size_t layers = (tones ? tones->size() : 0) + (sequences ? sequences->size() : 0);
+    if (layers > MaxLayers) {
+        Fail("tones and sequences", std::to_string(layers) + " layers, more than the " +
+                                        std::to_string(MaxLayers) + " a sound may have");
+    }
+    if (tones != nullptr) {
         for (size_t i = 0; i < tones->size(); ++i) {
             const std::string path = "tones[" + std::to_string(i) + "]";
             recipe.Tones.push_back(ReadTone((*tones)[i], path, recipe.SampleRate));
@@ -284,11 +295,23 @@ SoundRecipe SoundRecipe::FromJson(const nlohmann::json& json) {
             }
         }
     }
-    if (const nlohmann::json* sequences = reader.Array("sequences")) {
+    if (sequences != nullptr) {
         for (size_t i = 0; i < sequences->size(); ++i) {
             recipe.Sequences.push_back(
                 ReadSequence((*sequences)[i], "sequences[" + std::to_string(i) + "]", recipe.SampleRate));
         }
+    }
+    float layerSeconds = 0.0f;
+    for (const ToneLayer& tone : recipe.Tones) {
+        layerSeconds += tone.Duration;
+    }
+    for (const NoteSequence& sequence : recipe.Sequences) {
+        layerSeconds += sequence.Duration();
+    }
+    if (layerSeconds > MaxLayerSeconds) {
+        Fail("tones and sequences", "the layers add up to " + std::to_string(static_cast<int>(layerSeconds)) +
+                                        " seconds of sound, more than " +
+                                        std::to_string(static_cast<int>(MaxLayerSeconds)));
     }
     return recipe;
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -55,7 +56,37 @@ bool Taken(const std::filesystem::path& path) {
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
+// A name left by an earlier write (a file, or a link someone planted) goes; a folder is never emptied.
+bool ClearTemporaryName(const std::filesystem::path& temp, std::string& error) {
+    struct stat info {};
+    if (::lstat(temp.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return true;
+        }
+        error = Reason("cannot inspect", temp);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = "a folder is in the way at " + temp.string() + "; it is left as it is";
+        return false;
+    }
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        error = Reason("cannot remove", temp);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::optional<std::filesystem::path> AtomicFile::LinkTarget(const std::filesystem::path& path) {
+    std::error_code failure;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, failure))) {
+        return std::nullopt;
+    }
+    std::filesystem::path target = std::filesystem::read_symlink(path, failure);
+    return failure ? std::filesystem::path("an unreadable target") : target;
+}
 
 void AtomicFile::SetFaultForTests(std::optional<std::size_t> afterBytes, FaultAction action) {
     _faultAfter = afterBytes;
@@ -67,8 +98,17 @@ std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& pat
 }
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::string& error) {
+    if (std::optional<std::filesystem::path> target = LinkTarget(path)) {
+        error = path.string() + " is a symbolic link to " + target->string() +
+                "; it is left as it is and nothing is written through it";
+        return false;
+    }
     std::filesystem::path temp = TemporaryPath(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!ClearTemporaryName(temp, error)) {
+        return false;
+    }
+    // Exclusive and never through a link: a link planted after the clearing makes the write fail.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason("cannot create", temp);
         return false;

@@ -17,6 +17,8 @@ namespace {
 struct PrefsState {
     bool Loaded = false;
     bool Dirty = false;
+    // Why the file on disk must not be replaced in this run; empty when saving is allowed.
+    std::string WriteBlocked;
     nlohmann::ordered_json Values = nlohmann::ordered_json::object();
 };
 
@@ -43,6 +45,17 @@ PrefsState& Loaded() {
     std::filesystem::path path = PlayerPrefs::FilePath();
     TextFile::Result read = TextFile::Read(path);
     if (read.Missing()) {
+        return state;
+    }
+    if (!read.Text) {
+        // Not broken: what stands there (a folder, a file without permission) is not ours to move.
+        const std::string what = read.Error == std::errc::is_a_directory
+                                     ? "is a folder, not a file"
+                                     : "cannot be read (" + read.Reason() + ")";
+        Log::Error(Log::Format("[PlayerPrefs] The preferences file '{0}' {1}; it is left in place and "
+                               "preferences start empty and are not saved in this run.",
+                               path.string(), what));
+        state.WriteBlocked = "the file " + what;
         return state;
     }
     auto parsed = nlohmann::ordered_json::parse(read.Text.value_or(""), nullptr, false);
@@ -105,7 +118,9 @@ bool PlayerPrefs::Save() {
     std::error_code folderError;
     std::filesystem::create_directories(path.parent_path(), folderError);
     std::string failure;
-    if (folderError) {
+    if (!state.WriteBlocked.empty()) {
+        failure = state.WriteBlocked;
+    } else if (folderError) {
         failure = "cannot create the folder: " + folderError.message();
     } else {
         AtomicFile::Write(path, state.Values.dump(2) + "\n", failure);

@@ -9,7 +9,8 @@ namespace engine {
 // Small integer preferences kept in "PlayerPrefs.json" under the persistent data folder. Read on
 // first use; Save writes the whole file at once through AtomicFile. A broken file is logged, moved
 // aside to "PlayerPrefs.json.broken" (a time-stamped name when an earlier one is there) and treated
-// as empty.
+// as empty. One that cannot be read at all (a folder in its place, no permission) is left where it is
+// and never written over in that run.
 class PlayerPrefs {
 public:
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

@@ -18,3 +18,10 @@ std::string ConfigFile::Describe(const std::filesystem::path& file,
                                  const engine::json::ConversionError& error) {
     return "Config file " + file.string() + " at " + error.Path() + ": " + error.Detail();
 }
+
+void ConfigFile::Refuse(const engine::json::Node& node, std::string_view member, const std::string& detail) {
+    if (auto value = node.Member(member)) {
+        value->Fail(detail);
+    }
+    throw engine::json::ConversionError(node.Path() + "." + std::string(member), detail);
+}

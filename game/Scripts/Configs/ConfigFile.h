@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/json/Node.h"
@@ -36,6 +37,11 @@ public:
             return nullptr;
         }
     }
+
+    // Refuses a value the game cannot run with: a conversion error at the member of `node`, so the
+    // loader names the file and the field.
+    [[noreturn]] static void Refuse(const engine::json::Node& node, std::string_view member,
+                                    const std::string& detail);
 
     static engine::json::Tree ReadTree(const std::filesystem::path& file);
     static std::string Describe(const std::filesystem::path& file,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -97,6 +99,9 @@ void LevelManager::PrepareLevel() {
     if (!_dataLoaded || _coinsController == nullptr) {
         return;
     }
+    ClampEconomy();
+    ClampChapter();
+    DropUnknownUpgrades();
     _coinsController->Coins() = _gameData->Coins;
     _populationController->Population() = _gameData->Population;
 
@@ -156,6 +161,58 @@ void LevelManager::ClampFactoryLevels() {
             levels.Set(type, kept);
         }
     }
+}
+
+void LevelManager::ClampEconomy() {
+    for (auto [value, field] :
+         {std::pair{&_gameData->Coins, "Coins"}, {&_gameData->Population, "Population"}}) {
+        if (*value < 0) {
+            engine::Log::Warning(engine::Log::Format(
+                "[LevelManager] The saved {0} {1} is below 0; 0 is restored.", field, *value));
+            *value = 0;
+        }
+    }
+}
+
+void LevelManager::ClampChapter() {
+    int32_t chapters = 0;
+    for (const MilestoneEntry& row : _milestonesData->Milestones) {
+        chapters = std::max(chapters, row.Chapter);
+    }
+    // One past the last chapter is a town that finished them all.
+    const int32_t saved = _questsProgress->CurrentChapter;
+    const int32_t kept = std::clamp(saved, 1, chapters + 1);
+    if (kept != saved) {
+        engine::Log::Warning(engine::Log::Format(
+            "[LevelManager] The saved CurrentChapter {0} lies outside chapters 1 to {1}; chapter {2} is "
+            "restored.",
+            saved, chapters + 1, kept));
+        _questsProgress->CurrentChapter = kept;
+    }
+}
+
+void LevelManager::DropUnknownUpgrades() {
+    std::set<int32_t> known;
+    for (const UpgradeEntry& upgrade : _upgradesController->UpgradesData().Upgrades) {
+        known.insert(upgrade.Index);
+    }
+    std::vector<int32_t> unknown;
+    for (int32_t index : _upgradesData->AppliedUpgrades) {
+        if (!known.contains(index)) {
+            unknown.push_back(index);
+        }
+    }
+    if (unknown.empty()) {
+        return;
+    }
+    std::string listed;
+    for (int32_t index : unknown) {
+        listed += (listed.empty() ? "" : ", ") + std::to_string(index);
+        _upgradesData->AppliedUpgrades.Remove(index);
+    }
+    engine::Log::Warning(engine::Log::Format(
+        "[LevelManager] The saved AppliedUpgrades hold indexes no upgrade has ({0}); they are dropped.",
+        listed));
 }
 
 FactoryType LevelManager::UnlockedAreas() const {

@@ -86,6 +86,9 @@ private:
 
     // Restore checks: what a file from another build or a hand edit can hold.
     void ClampFactoryLevels();
+    void ClampEconomy();
+    void ClampChapter();
+    void DropUnknownUpgrades();
     FactoryType UnlockedAreas() const;
     int32_t RestoredMaxLevel() const;
     void RestoreLocationNumber();

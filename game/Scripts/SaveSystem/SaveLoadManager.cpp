@@ -1,5 +1,6 @@
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
 
+#include <cstdint>
 #include <system_error>
 
 #include "engine/core/Application.h"
@@ -113,6 +114,23 @@ void SaveLoadManager::LoadOrInitializeSaveData() {
     _backupPending = false;
     _writeBlocked.reset();
     RemoveStaleTemporaryFile();
+    if (std::optional<std::filesystem::path> target = AtomicFile::LinkTarget(SavePath())) {
+        // What the link points to is not the game's to read or replace.
+        Log::Error("[SaveLoadManager] The save file " + SavePath().string() + " is a symbolic link to " +
+                   target->string() +
+                   "; it is left as it is and nothing is saved over it until the next start");
+        saveObjects.emplace(std::vector<SaveObject>{});
+        _writeBlocked = "the save file is a symbolic link";
+        return;
+    }
+    std::error_code sizeError;
+    if (const std::uintmax_t size = std::filesystem::file_size(SavePath(), sizeError);
+        !sizeError && size > MaxFileBytes) {
+        // Refused unread: no real town comes near this, and parsing a huge file would stall the start.
+        MoveUnreadableFileAside(
+            Log::Format("it is {0} bytes, more than the {1} bytes a save may hold", size, MaxFileBytes));
+        return;
+    }
     engine::TextFile::Result read = engine::TextFile::ReadBytes(SavePath());
     if (read.Missing()) {
         InitializeNewSaveData();
@@ -131,12 +149,17 @@ void SaveLoadManager::LoadOrInitializeSaveData() {
 void SaveLoadManager::RemoveStaleTemporaryFile() {
     std::filesystem::path temporary = AtomicFile::TemporaryPath(SavePath());
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error))) {
+    // A file or a planted link goes; a folder in its place is left for the writer to refuse.
+    const auto type = std::filesystem::symlink_status(temporary, error).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::directory ||
+        type == std::filesystem::file_type::none) {
         return;
     }
+    const std::optional<std::filesystem::path> target = AtomicFile::LinkTarget(temporary);
     if (std::filesystem::remove(temporary, error)) {
         Log::Info("[SaveLoadManager] Removed " + temporary.filename().string() +
-                  " left by a save that was cut short");
+                  (target ? ", a symbolic link to " + target->string() + " (never written through)"
+                          : " left by a save that was cut short"));
     } else if (error) {
         Log::Warning("[SaveLoadManager] Cannot remove " + temporary.string() + ": " + error.message());
     }

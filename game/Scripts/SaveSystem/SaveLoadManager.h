@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -19,12 +20,17 @@ namespace Marrowick::Stonequay::SaveSystem {
 // `static T FromJson(const engine::json::Node&)`.
 class SaveLoadManager {
 public:
+    // A save file larger than this is kept aside unread, as a corrupt one is; a real town's save is a
+    // few kilobytes.
+    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
+
     static bool Initialized() { return _initialized; }
 
     // Prepares the folder, then reads the file into memory or creates it. Always leaves a collection
     // and Initialized true: a corrupt file is moved aside and a new one started; a file that cannot be
-    // read at all (no permission, a folder in its place) is left where it is and no save is written
-    // over it in this run. A "SaveData.json.tmp" left by a write that was cut short is removed.
+    // read at all (no permission, a folder in its place) or that is a symbolic link is left where it
+    // is and no save is written over it in this run. A "SaveData.json.tmp" left by a write that was
+    // cut short (or a link planted there) is removed.
     static void InitSaveData();
 
     // The record stored under `key` as a new object, or `defaultValue`, which is then stored under it.

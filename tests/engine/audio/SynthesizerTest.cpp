@@ -92,9 +92,20 @@ TEST(SynthesizerTest, NoteNamesGiveEqualTemperedFrequencies) {
     }
 }
 
+namespace {
+// A recipe's opening with n tones of this text; the caller closes the object.
+std::string Tones(int n, const std::string& tone) {
+    std::string list;
+    for (int i = 0; i < n; ++i) {
+        list += (i == 0 ? "" : ",") + tone;
+    }
+    return R"({"tones":[)" + list + "]";
+}
+} // namespace
+
 TEST(SynthesizerTest, BrokenRecipesNameTheMemberAtFault) {
     struct Case {
-        const char* Json;
+        std::string Json;
         const char* Message;
     };
     const Case cases[] = {
@@ -104,6 +115,13 @@ TEST(SynthesizerTest, BrokenRecipesNameTheMemberAtFault) {
         {R"({"tones":[{"frequency":30000}]})", "tones[0].frequency"},
         {R"({"tones":[{"envelope":{"sustain":2}}]})", "tones[0].envelope.sustain"},
         {R"({"sampleRate":0})", "sampleRate"},
+        // Too much to synthesise: refused before any sample is made.
+        {R"({"sampleRate":96000})", "sampleRate: expected a whole number between 8000 and 48000"},
+        {R"({"length":301})", "length: must be between 0 and 300"},
+        {Tones(33, "{}") + "}", "tones and sequences: 33 layers, more than the 32 a sound may have"},
+        {Tones(5, R"({"duration":300})") + "}",
+         "tones and sequences: the layers add up to 1500 seconds of sound, more than 1200"},
+        {Tones(20, R"({"duration":600})") + R"(,"sampleRate":96000})", "sampleRate"},
         {R"({"sequences":[{"notes":["C4","Q4"]}]})", "sequences[0].notes[1]"},
         {R"({"sequences":[{"notes":["C4:x"]}]})", "sequences[0].notes[0]"},
         {R"({"sequences":[{"tempo":1,"repeat":1000,"notes":["C4"]}]})", "sequences[0]"},

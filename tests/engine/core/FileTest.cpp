@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/core/AtomicFile.h"
@@ -76,4 +77,56 @@ TEST(AtomicFileTest, KeptCopiesNeverReplaceEarlierOnes) {
     std::string error;
     EXPECT_FALSE(AtomicFile::MoveAside(path, ".broken", error)) << "nothing to move";
     EXPECT_FALSE(error.empty());
+}
+
+// Whatever was planted at the temporary name, the text lands in the file itself and nowhere else.
+TEST(AtomicFileTest, AnEntryAtTheTemporaryNameIsReplacedAndNeverFollowed) {
+    testsupport::TempDir dir;
+    const auto outside = dir.Path() / "outside.txt";
+    const auto path = dir.Path() / "data" / "data.json";
+    std::filesystem::create_directories(path.parent_path());
+    const auto temp = AtomicFile::TemporaryPath(path);
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink(outside, temp); },
+        [&] { std::filesystem::create_symlink(dir.Path() / "nowhere", temp); },
+        [&] { WriteBytes(temp, "half a wri"); },
+    };
+    for (const auto& plant : plants) {
+        WriteBytes(outside, "someone else's");
+        WriteBytes(path, "old");
+        plant();
+        std::string error;
+        ASSERT_TRUE(AtomicFile::Write(path, "new", error)) << error;
+        EXPECT_EQ(TextFile::ReadBytes(path).Text, "new");
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(TextFile::ReadBytes(outside).Text, "someone else's");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "nowhere"));
+    }
+}
+
+TEST(AtomicFileTest, AFolderAtTheTemporaryNameOrALinkAsTheFileIsRefusedAndLeftAsItIs) {
+    testsupport::TempDir dir;
+    const auto outside = dir.Path() / "outside.txt";
+    WriteBytes(outside, "someone else's");
+    const auto path = dir.Path() / "data.json";
+    WriteBytes(path, "old");
+    std::filesystem::create_directory(AtomicFile::TemporaryPath(path));
+    WriteBytes(AtomicFile::TemporaryPath(path) / "inside.txt", "kept");
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Write(path, "new", error));
+    EXPECT_NE(error.find("a folder is in the way"), std::string::npos) << error;
+    EXPECT_EQ(TextFile::ReadBytes(path).Text, "old");
+    EXPECT_EQ(TextFile::ReadBytes(AtomicFile::TemporaryPath(path) / "inside.txt").Text, "kept");
+
+    const auto linked = dir.Path() / "linked.json";
+    std::filesystem::create_symlink(outside, linked);
+    EXPECT_EQ(AtomicFile::LinkTarget(linked), outside);
+    EXPECT_EQ(AtomicFile::LinkTarget(path), std::nullopt);
+    error.clear();
+    EXPECT_FALSE(AtomicFile::Write(linked, "new", error));
+    EXPECT_NE(error.find("is a symbolic link to " + outside.string()), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(linked));
+    EXPECT_EQ(TextFile::ReadBytes(outside).Text, "someone else's");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(AtomicFile::TemporaryPath(linked))));
 }

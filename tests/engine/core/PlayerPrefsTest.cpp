@@ -100,3 +100,32 @@ TEST_F(PlayerPrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
 }
+
+// A folder is not a broken file: it stays where it is, with what it holds, and is never written over.
+TEST_F(PlayerPrefsTest, AFolderInPlaceOfTheFileIsNamedAndLeftInPlace) {
+    std::filesystem::create_directory(PlayerPrefs::FilePath());
+    std::ofstream(PlayerPrefs::FilePath() / "inside.txt") << "kept";
+    ScopedLogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("Key", 9), 9);
+    EXPECT_EQ(log->Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "'" + PlayerPrefs::FilePath().string() +
+                                                   "' is a folder, not a file; it is left in place"));
+    PlayerPrefs::SetInt("Key", 2);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(Read(PlayerPrefs::FilePath() / "inside.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath().string() + ".broken"));
+    EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath().string() + ".tmp"));
+}
+
+TEST_F(PlayerPrefsTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    testsupport::TempDir elsewhere;
+    const auto outside = elsewhere.Path() / "victim.txt";
+    std::ofstream(outside) << "someone else's";
+    std::filesystem::create_symlink(outside, PlayerPrefs::FilePath().string() + ".tmp");
+    PlayerPrefs::SetInt("Key", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(std::filesystem::is_symlink(PlayerPrefs::FilePath()));
+    EXPECT_EQ(Read(outside), "someone else's");
+    PlayerPrefs::Reset();
+    EXPECT_EQ(PlayerPrefs::GetInt("Key"), 2);
+}

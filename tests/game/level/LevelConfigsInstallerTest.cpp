@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,48 @@ TEST_F(LevelConfigsInstallerTest, ARecordLeftOutIsNamedAndNotBound) {
         engine::LogLevel::Error, "[LevelConfigsInstaller] _questsData is not set in the installer's file"));
     EXPECT_FALSE(Probe().Injected);
     EXPECT_TRUE(Probe().IsDestroyRequested()) << "not injected, so removed before it wakes";
+}
+
+// Values the town cannot run with stop the scene like a broken file, naming the file and the field.
+TEST_F(LevelConfigsInstallerTest, ContentValuesTheTownCannotRunWithAreRefusedWithTheFileAndField) {
+    const std::string ladder = R"({"Upgrade": [{"Level": 1, "Price": 0, "Income": 2}]})";
+    struct Case {
+        std::string File;
+        std::string Text;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"TrucksData", R"({"Capacity": 5, "Speed": 0})",
+         "TrucksData.json: /Speed: a truck's speed must be above 0, found 0"},
+        {"TrucksData", R"({"Capacity": 5, "Speed": -2.5})",
+         "/Speed: a truck's speed must be above 0, found -2.5"},
+        {"TrucksData", R"({"Capacity": 0, "Speed": 5})",
+         "TrucksData.json: /Capacity: a truck must carry at least 1 unit, found 0"},
+        {"TrucksData", R"({"Speed": 5})", "/Capacity: a truck must carry at least 1 unit, found 0"},
+        {"FactoryUpgradesConfig",
+         R"({"WoodConfig": )" + ladder + R"(, "MetalConfig": {"Upgrade": []}, "RockConfig": )" + ladder + "}",
+         "FactoryUpgradesConfig.json: /MetalConfig/Upgrade: the factory's level ladder has no rows"},
+        {"FactoryUpgradesConfig", R"({"WoodConfig": )" + ladder + R"(, "MetalConfig": )" + ladder + "}",
+         "FactoryUpgradesConfig.json: /RockConfig: the factory has no level ladder"},
+        {"ConstructionsData", R"({"Constructions": [{"TrucksAmount": 1, "ConstructionsCount": 100000000}]})",
+         "ConstructionsData.json: /Constructions/0/ConstructionsCount: expected 0 to 1000 constructions, "
+         "found "
+         "100000000"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Message);
+        const std::string relative = "config/" + test.File + ".json";
+        std::ifstream in(_content.Path() / relative);
+        const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        Write(relative, test.Text);
+        harness.Log().Clear();
+        EXPECT_FALSE(OpenWith(R"("config/LevelConfigsInstaller")"));
+        EXPECT_TRUE(harness.Log().Contains(engine::LogLevel::Error, test.Message)) << harness.LogText();
+        Write(relative, original);
+    }
+    EXPECT_TRUE(OpenWith(R"("config/LevelConfigsInstaller")"))
+        << "the real files pass: " << harness.LogText();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // a hand-edited or foreign file holds is kept within what the town can show.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,41 @@ TEST_F(LevelTest, WhatTheTownCannotShowIsKeptWithinItsLimits) {
     EXPECT_NE(harness.SaveText()->find("\"Wood\": 99,"), std::string::npos);
     EXPECT_NE(harness.SaveText()->find("\"LastFactory\": 1\n"), std::string::npos);
     EXPECT_NE(harness.SaveText()->find("\"1\": 4,"), std::string::npos);
+}
+
+TEST_F(LevelTest, SavedValuesOutsideTheGamesRangeAreClampedWithOneWarningEach) {
+    std::string saved = MidGame(12, 5, 3);
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"Coins\": 123456", "\"Coins\": -500"},
+             {"\"Population\": 789", "\"Population\": -1000000"},
+             {"\"CurrentChapter\": 2", "\"CurrentChapter\": 1000000000"},
+             {"          9,\n          10\n", "          -1,\n          9,\n          99999\n"}}) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    }
+    WriteSave(saved);
+    OpenTown();
+    EXPECT_EQ(
+        Complaints(),
+        (std::vector<std::string>{
+            "warning: [LevelManager] The saved Coins -500 is below 0; 0 is restored.",
+            "warning: [LevelManager] The saved Population -1000000 is below 0; 0 is restored.",
+            "warning: [LevelManager] The saved CurrentChapter 1000000000 lies outside chapters 1 to 4; "
+            "chapter 4 is restored.",
+            "warning: [LevelManager] The saved AppliedUpgrades hold indexes no upgrade has (-1, 99999); "
+            "they are dropped."}));
+    EXPECT_EQ(Resolve<CoinsController>().Coins().Value(), 0);
+    EXPECT_EQ(Resolve<PopulationController>().Population().Value(), 0);
+    EXPECT_EQ(harness.Find("HUD/Quests")->GetComponent<QuestsController>()->CurrentChapter(), 4)
+        << "every chapter done";
+    EXPECT_EQ(Level().UpgradesData()->AppliedUpgrades, (engine::OrderedSet<int32_t>{9}));
+    LoseFocus();
+    EXPECT_NE(harness.SaveText()->find("\"Coins\": 0,"), std::string::npos);
+    EXPECT_NE(harness.SaveText()->find("\"Population\": 0,"), std::string::npos);
+    EXPECT_NE(harness.SaveText()->find("\"CurrentChapter\": 4,"), std::string::npos);
+    EXPECT_NE(harness.SaveText()->find("\"AppliedUpgrades\": [\n          9\n        ]"), std::string::npos)
+        << *harness.SaveText();
 }
 
 TEST_F(LevelTest, CompletingTheAreaSavesTheNextLocationAndTheNextTownReportsIt) {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -358,6 +359,33 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(kept, (std::vector<std::string>{"second", "{\"SaveObjects\":[", EmptyDocument}));
 }
 
+// A file past the size limit is kept aside unread, however valid its text; one at the limit is read.
+TEST_F(SaveTest, ASaveFileLargerThanTheLimitIsKeptAsideUnread) {
+    const std::string entry = R"({"SaveObjects":[{"Key":"game_save","Obj":{"Coins":5}}]})";
+    for (const std::uintmax_t size : {SaveLoadManager::MaxFileBytes, SaveLoadManager::MaxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        SaveLoadManager::ResetForTests();
+        std::filesystem::remove_all(Folder());
+        const std::string text = entry + std::string(size - entry.size(), ' ');
+        WriteSave(text);
+        engine::ScopedLogCapture log;
+        SaveLoadManager::InitSaveData();
+        if (size == SaveLoadManager::MaxFileBytes) {
+            EXPECT_EQ(SaveLoadManager::Collection()->SaveObjects.size(), 1u);
+            EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+            continue;
+        }
+        EXPECT_TRUE(SaveLoadManager::Collection()->SaveObjects.empty());
+        EXPECT_EQ(Read(File("SaveData.json.corrupt")), text);
+        EXPECT_EQ(Read(File()), EmptyDocument);
+        EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(
+            log->Contains(engine::LogLevel::Error,
+                          "[SaveLoadManager] The save file is corrupt (it is 1048577 bytes, more than "
+                          "the 1048576 bytes a save may hold); it was kept as SaveData.json.corrupt"));
+    }
+}
+
 TEST_F(SaveTest, AFailedWriteLeavesThePreviousFile) {
     SaveLoadManager::InitSaveData();
     auto game = SaveLoadManager::Load("game_save", std::make_shared<GameData>(10, 0, true, 0));
@@ -474,6 +502,50 @@ TEST_F(SaveTest, AStaleTemporaryFileIsRemovedAtStart) {
     SaveLoadManager::InitSaveData();
     EXPECT_FALSE(std::filesystem::exists(File("SaveData.json.tmp")));
     EXPECT_EQ(SaveLoadManager::Collection()->SaveObjects.size(), 1u);
+}
+
+// A link planted in the save folder never carries the save outside it.
+TEST_F(SaveTest, ALinkAtTheTemporaryNameIsRemovedAtStartAndTheSaveStaysInItsFolder) {
+    testsupport::TempDir elsewhere;
+    const auto outside = elsewhere.Path() / "victim.txt";
+    std::ofstream(outside) << "someone else's";
+    WriteSave(R"({"SaveObjects":[{"Key":"game_save","Obj":{"Coins":5}}]})");
+    std::filesystem::create_symlink(outside, File("SaveData.json.tmp"));
+    engine::ScopedLogCapture log;
+    SaveLoadManager::InitSaveData();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File("SaveData.json.tmp"))));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Log,
+                              "Removed SaveData.json.tmp, a symbolic link to " + outside.string()));
+    std::filesystem::create_symlink(outside, File("SaveData.json.tmp")); // planted again during the run
+    LoadNewGameDefaults();
+    SaveLoadManager::UpdateSaveFile();
+    EXPECT_EQ(SaveLoadManager::LastWriteFailure(), "");
+    EXPECT_FALSE(std::filesystem::is_symlink(File()));
+    EXPECT_NE(Read(File()).find("\"Coins\": 5\n"), std::string::npos) << Read(File());
+    EXPECT_EQ(Read(outside), "someone else's");
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SaveTest, ASaveFileThatIsALinkIsLeftAloneAndNeverWrittenThrough) {
+    testsupport::TempDir elsewhere;
+    const auto outside = elsewhere.Path() / "victim.json";
+    const std::string theirs = R"({"SaveObjects":[{"Key":"game_save","Obj":{"Coins":77}}]})";
+    std::ofstream(outside) << theirs;
+    std::filesystem::create_directories(Folder());
+    std::filesystem::create_symlink(outside, File());
+    engine::ScopedLogCapture log;
+    SaveLoadManager::InitSaveData();
+    EXPECT_TRUE(SaveLoadManager::Initialized());
+    EXPECT_TRUE(SaveLoadManager::Collection()->SaveObjects.empty()) << "nothing read through the link";
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "is a symbolic link to " + outside.string()));
+    LoadNewGameDefaults();
+    SaveLoadManager::UpdateSaveFile();
+    EXPECT_FALSE(SaveLoadManager::ClearAllSaveData());
+    EXPECT_EQ(SaveLoadManager::LastWriteFailure(), "the save file is a symbolic link");
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(Read(outside), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), {}), 1) << "nothing added";
 }
 
 TEST_F(SaveTest, TextFileWriterReplacesAndReadsWholeFiles) {
