@@ -135,6 +135,11 @@ TEST_F(WindowFocusEvents, TheWindowPassesFocusChangesToTheGame) {
         EXPECT_EQ(recorder.Heard, (std::vector<bool>{false, true, false}));
         EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
         EXPECT_FALSE(window->HasFocus());
+        EXPECT_FALSE(window->IsShown()) << "minimised: the front-end draws nothing";
+        SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
+        ASSERT_EQ(SDL_PushEvent(&restored), 1) << SDL_GetError();
+        EXPECT_TRUE(window->PumpEvents(mouse));
+        EXPECT_TRUE(window->IsShown());
         Application::FocusChanged.Remove(handle);
     }
     if (saved) {
