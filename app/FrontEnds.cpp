@@ -65,7 +65,12 @@ std::optional<RunResult> RunWindow(std::optional<int64_t> frames) {
     OpenSound();
     RunResult result;
     {
-        engine::draw::DrawSystem drawing([&window] { window->Render(); });
+        // A minimised or hidden window shows nothing: the frames run on, undrawn.
+        engine::draw::DrawSystem drawing([&window] {
+            if (window->IsShown()) {
+                window->Render();
+            }
+        });
         engine::RealTimeClock clock;
         auto next = std::chrono::steady_clock::now();
         while ((!frames || result.Frames < *frames) && !engine::Application::QuitRequested()) {

@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
             if (!windowed) {
                 engine::Log::Warning("No window could be opened; running headless.");
             }
+        } else if (!options.Headless) {
+            std::printf("stonequay: no display (DISPLAY and WAYLAND_DISPLAY are unset), so the game runs "
+                        "headless: no window, no sound\n");
         }
         if (windowed) {
             mode = "window";

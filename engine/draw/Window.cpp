@@ -183,6 +183,11 @@ bool Window::PumpEvents(MouseTouchSource& mouse) {
     return !_closed;
 }
 
+bool Window::IsShown() const {
+    return _focus.IsShown() &&
+           (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void Window::Render() {
     _drawer->Draw();
     SDL_RenderPresent(_renderer);

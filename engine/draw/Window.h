@@ -25,6 +25,8 @@ public:
     // The new focus when this event changes it; nullopt for any other event.
     std::optional<bool> OnEvent(const SDL_Event& event);
     bool HasFocus() const { return _focused && _shown; }
+    // Not minimised, hidden or in the background: there is something to draw into.
+    bool IsShown() const { return _shown; }
 
 private:
     bool _focused = true;
@@ -47,6 +49,8 @@ public:
     // focus (see WindowFocus) goes to Application::SendFocus (OnApplicationFocus), as it comes.
     bool PumpEvents(MouseTouchSource& mouse);
     bool HasFocus() const { return _focus.HasFocus(); }
+    // False while the window is minimised or hidden; the front-end draws nothing then.
+    bool IsShown() const;
     // Draws the open scene and shows it.
     void Render();
 

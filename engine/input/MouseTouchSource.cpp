@@ -20,6 +20,7 @@ void MouseTouchSource::Lift(InputSample& sample) {
         sample.Contacts.push_back(Contact{1, _finger1, Contact::State::Up});
     }
     _gesture = Gesture::None;
+    _resting = true;
 }
 
 void MouseTouchSource::Poll(InputSample& sample) {
@@ -35,16 +36,34 @@ void MouseTouchSource::Poll(InputSample& sample) {
     bool left = sample.Mouse.Buttons[0];
 
     if (_gesture == Gesture::Pinch && left) {
-        Lift(sample); // the drag begins with the next poll
+        // The drag begins after the rest poll, even if the button is up by then.
+        _pressKept = true;
+        _modifierKept = _modifier;
+        Lift(sample);
         return;
     }
     if ((_gesture == Gesture::Drag || _gesture == Gesture::Swipe) && !left) {
+        _wheelKept += wheel;
         Lift(sample);
         return;
     }
     if (_gesture == Gesture::None) {
+        if (_resting) {
+            _resting = false;
+            if (left && !_pressKept) {
+                _pressKept = true;
+                _modifierKept = _modifier;
+            }
+            _wheelKept += wheel;
+            return;
+        }
+        const bool swipe = _pressKept ? _modifierKept : _modifier;
+        left = left || _pressKept;
+        wheel += _wheelKept;
+        _pressKept = false;
+        _wheelKept = 0.0f;
         if (left) {
-            _gesture = _modifier ? Gesture::Swipe : Gesture::Drag;
+            _gesture = swipe ? Gesture::Swipe : Gesture::Drag;
         } else if (wheel != 0.0f) {
             _gesture = Gesture::Pinch;
             _pinchCentre = _position;

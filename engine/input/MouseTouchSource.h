@@ -15,6 +15,9 @@ namespace engine {
 //   apart and spread (wheel away from the user) or close in by PinchPixelsPerNotch per notch, at
 //   most PinchStepPixels per frame, then lift one frame after the wheel stops. Wheel movement during
 //   a drag moves no fingers.
+// Every lift is followed by one poll with no fingers before the next gesture puts any down, so a
+// reader that tracks fingers across frames (the camera's two-finger state) sees each gesture begin
+// afresh; a press or wheel movement in that poll is kept for the gesture after it.
 // A press and release between two polls still shows as one frame held, then released.
 class MouseTouchSource : public TouchSource {
 public:
@@ -44,6 +47,10 @@ private:
     bool _modifier = false;
 
     Gesture _gesture = Gesture::None;
+    bool _resting = false;      // the poll after a lift shows no fingers
+    bool _pressKept = false;    // a press seen while the fingers could not go down
+    bool _modifierKept = false; // the modifier as it was at that press
+    float _wheelKept = 0.0f;    // notches seen while the fingers could not go down
     Vector2 _pinchCentre{0.0f, 0.0f};
     float _pinchSpacing = 0.0f;
     float _pinchPending = 0.0f;

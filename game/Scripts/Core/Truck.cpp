@@ -203,6 +203,8 @@ void Truck::ResetTruck() {
     _currentTarget = {};
     _isActive = false;
     _hasResource = false;
+    // A trip ended early (its construction went away) must not drive home showing a load.
+    HideResources();
 }
 
 void Truck::CancelMovement() {

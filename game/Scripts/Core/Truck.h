@@ -46,7 +46,7 @@ public:
     [[nodiscard]] engine::async::Task<void> Launch(engine::Ref<ConstructionObject> target,
                                                    engine::Ref<engine::Transform> factory,
                                                    FinishedCallback onFinished, FactoryType factoryType);
-    // Back to idle; clears the kind's on-the-way bit at the construction.
+    // Back to idle and empty (no cargo shown); clears the kind's on-the-way bit at the construction.
     void ResetTruck();
     void CancelMovement();
     void SetAvailable() { _available = true; }

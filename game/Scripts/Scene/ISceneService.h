@@ -13,7 +13,8 @@ public:
 
     // Raised once per frame while a load runs, with the engine's progress (0 to 1).
     virtual engine::Event<float>& LoadingProgressChanged() = 0;
-    // Replaces every open scene once the load is done; fails when the scene cannot be loaded.
+    // Replaces every open scene; the task completes when the load is done, also when it began in
+    // the scene the load replaces. Fails when the scene cannot be loaded.
     virtual engine::async::Task<void> LoadSceneAsync(SceneName sceneName) = 0;
 };
 

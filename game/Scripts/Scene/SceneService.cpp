@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/async/Awaitables.h"
+#include "engine/async/SceneLoad.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/json/EnumNames.h"
@@ -23,7 +23,8 @@ engine::async::Task<void> SceneService::LoadSceneAsync(SceneName sceneName) {
         if (_loadingProgressChanged.HasHandlers()) {
             _loadingProgressChanged.Invoke(operation->progress());
         }
-        co_await engine::async::Yield();
+        // The load's own wait: it follows the switch that unloads the scene this task began in.
+        co_await engine::async::NextLoadFrame(operation);
     }
 }
 

@@ -399,6 +399,8 @@ void FactoryUI::Restore() {
     }
     const int32_t stars = GetStarCount(_factoryController->GetCurrentLevel(Type));
     _currentLevel = stars;
+    // Every stage is authored off: show the restored one, quietly, as no star change does.
+    ShowStage(stars);
     if (stars >= 2 && HasTarget()) {
         for (int32_t i = 0; i < stars - 1; ++i) {
             _target->TakeTruckFromPool();

@@ -57,8 +57,9 @@ public:
 
     // Expanded (true) or collapsed (false).
     void SetActive(bool active);
-    // After the factory levels were restored: takes the stars as shown (no star change follows)
-    // and gives the factory one spare truck per star beyond the first.
+    // After the factory levels were restored: takes the stars as shown (no star change follows),
+    // shows their stage without a sound, popup or event, and gives the factory one spare truck per
+    // star beyond the first.
     void Restore();
     void SetLevelProgress(int32_t level);
 

@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "engine/core/Cancellation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Scripts/Scene/SceneConstants.h"
@@ -50,9 +49,6 @@ engine::async::Task<void> LoadingScreen::ReportFailure(engine::async::Task<void>
     std::string failure;
     try {
         co_await std::move(load);
-    } catch (const engine::OperationCanceledException&) {
-        // The town replaced this scene: the load did its work.
-        co_return;
     } catch (const std::exception& error) {
         failure = error.what();
     }

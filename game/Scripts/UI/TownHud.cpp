@@ -36,9 +36,15 @@ void EconomyCountersView::Start() {
     follow(_populationController->Population(), _population);
 }
 
+void AreaCompletedButton::Construct(
+    Marrowick::Stonequay::Core::ILocationNumberController& locationNumberController) {
+    _locationNumberController = &locationNumberController;
+}
+
 void AreaCompletedButton::VisitFields(engine::scenefile::FieldVisitor& visitor) {
     visitor.Field("_constructions", _constructions);
     visitor.Field("_button", _button);
+    visitor.Field("_location", _location);
 }
 
 void AreaCompletedButton::Start() {
@@ -56,9 +62,13 @@ bool AreaCompletedButton::AllBuilt() const {
            });
 }
 
+bool AreaCompletedButton::Closed() const {
+    return _locationNumberController != nullptr && _locationNumberController->LocationNumber() > _location;
+}
+
 void AreaCompletedButton::Update() {
     if (engine::GameObject* button = _button.getOrNull()) {
-        const bool show = AllBuilt();
+        const bool show = AllBuilt() && !Closed();
         if (button->ActiveSelf() != show) {
             button->SetActive(show);
         }

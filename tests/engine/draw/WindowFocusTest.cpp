@@ -49,15 +49,19 @@ TEST(WindowFocus, LosingAndRegainingTheKeyboardFocusIsReported) {
 TEST(WindowFocus, MinimisingIsOneLossAndTheFocusComesBackWhenBothReturn) {
     WindowFocus focus;
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED)), std::optional<bool>(false));
+    EXPECT_FALSE(focus.IsShown()) << "nothing is drawn while minimised";
     // The focus loss that comes with minimising changes nothing more.
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), std::nullopt);
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED)), std::nullopt);
+    EXPECT_TRUE(focus.IsShown()) << "restored without the focus: drawn again";
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), std::optional<bool>(true));
     // Minimised while it keeps the focus: back once restored.
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED)), std::optional<bool>(false));
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED)), std::optional<bool>(true));
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_HIDDEN)), std::optional<bool>(false));
+    EXPECT_FALSE(focus.IsShown());
     EXPECT_EQ(focus.OnEvent(WindowEvent(SDL_WINDOWEVENT_SHOWN)), std::optional<bool>(true));
+    EXPECT_TRUE(focus.IsShown());
 }
 
 TEST(WindowFocus, TheSystemSendingTheAppToTheBackgroundIsALoss) {
@@ -131,6 +135,11 @@ TEST_F(WindowFocusEvents, TheWindowPassesFocusChangesToTheGame) {
         EXPECT_EQ(recorder.Heard, (std::vector<bool>{false, true, false}));
         EXPECT_EQ(raised, (std::vector<bool>{false, true, false}));
         EXPECT_FALSE(window->HasFocus());
+        EXPECT_FALSE(window->IsShown()) << "minimised: the front-end draws nothing";
+        SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
+        ASSERT_EQ(SDL_PushEvent(&restored), 1) << SDL_GetError();
+        EXPECT_TRUE(window->PumpEvents(mouse));
+        EXPECT_TRUE(window->IsShown());
         Application::FocusChanged.Remove(handle);
     }
     if (saved) {

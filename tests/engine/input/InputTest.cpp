@@ -119,7 +119,7 @@ TEST_F(InputTest, MouseStandsInForOneFingerTwoFingerSwipeAndPinch) {
     EXPECT_EQ(frame(), "0:Moved@130,90+30,-10");
     mouse.SetButton(0, false);
     EXPECT_EQ(frame(), "0:Ended@130,90+0,0");
-    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), ""); // every lift is followed by a frame with no fingers
 
     // A click between two polls is held for one frame.
     mouse.SetButton(0, true);
@@ -128,6 +128,7 @@ TEST_F(InputTest, MouseStandsInForOneFingerTwoFingerSwipeAndPinch) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(frame(), "0:Ended@130,90+0,0");
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(frame(), "");
 
     // Modifier-drag: two fingers one above the other, moving sideways together.
     mouse.SetModifier(true);
@@ -139,6 +140,7 @@ TEST_F(InputTest, MouseStandsInForOneFingerTwoFingerSwipeAndPinch) {
     EXPECT_EQ(frame(), "0:Moved@600,340+400,0 1:Moved@600,260+400,0");
     mouse.SetButton(0, false);
     EXPECT_EQ(frame(), "0:Ended@600,340+0,0 1:Ended@600,260+0,0");
+    EXPECT_EQ(frame(), "");
 
     // Wheel away from the user: a pinch spreading by 120 pixels, 24 per frame, then lifting.
     mouse.SetMousePosition({500, 500});
@@ -153,9 +155,11 @@ TEST_F(InputTest, MouseStandsInForOneFingerTwoFingerSwipeAndPinch) {
     }
     EXPECT_EQ(frame(), "0:Ended@340,500+0,0 1:Ended@660,500+0,0");
 
-    // Wheel towards the user closes the fingers, never nearer than the minimum.
+    // Wheel towards the user closes the fingers, never nearer than the minimum. A notch in the
+    // frame after a lift waits for that frame to pass with no fingers.
     mouse.AddScroll({0, -5});
-    frame();
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "0:Began@400,500+0,0 1:Began@600,500+0,0");
     float last = 200.0f;
     for (int i = 0; i < 20 && Input::TouchCount() == 2 && Input::GetTouch(0).Phase != TouchPhase::Ended;
          ++i) {
@@ -166,6 +170,18 @@ TEST_F(InputTest, MouseStandsInForOneFingerTwoFingerSwipeAndPinch) {
         last = spacing;
     }
     EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Ended);
+    EXPECT_EQ(frame(), "");
+
+    // A press during a pinch lifts it; the drag begins after the empty frame, as a tap if the
+    // button is already up by then.
+    mouse.AddScroll({0, 1});
+    frame();
+    mouse.SetButton(0, true);
+    mouse.SetButton(0, false);
+    EXPECT_EQ(frame(), "0:Ended@400,500+0,0 1:Ended@600,500+0,0");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "0:Began@500,500+0,0");
+    EXPECT_EQ(frame(), "0:Ended@500,500+0,0");
     EXPECT_EQ(frame(), "");
 }
 

@@ -226,12 +226,14 @@ TEST_F(FactoryPanelTest, AddTruckWithAnEmptyPoolStillAnswersAndStaysVisible) {
     EXPECT_TRUE(town.Shown(WoodActive + "/AddTruckButton"));
 }
 
-TEST_F(FactoryPanelTest, RestoreTakesOneTruckPerStarBeyondTheFirstAndAnnouncesNothing) {
+TEST_F(FactoryPanelTest, RestoreShowsTheStageTakesOneTruckPerStarBeyondTheFirstAndAnnouncesNothing) {
     struct Case {
         int32_t level;
         int32_t trucks;
+        const char* stage;
     };
-    for (const Case& c : std::vector<Case>{{9, 1}, {24, 1}, {30, 2}, {80, 4}}) {
+    const std::vector<Case> cases{{9, 1, ""}, {24, 1, "Stage1"}, {30, 2, "Stage2"}, {80, 4, "Stage4"}};
+    for (const Case& c : cases) {
         ASSERT_TRUE(town.Open());
         town.SetLevel(FactoryType::Wood, c.level);
         Panel().Restore();
@@ -241,7 +243,7 @@ TEST_F(FactoryPanelTest, RestoreTakesOneTruckPerStarBeyondTheFirstAndAnnouncesNo
         EXPECT_TRUE(town.sounds.empty()) << c.level;
         EXPECT_TRUE(LevelUpEvents().empty()) << c.level;
         EXPECT_FALSE(town.Shown(WoodRoot + "/RewardTooltip")) << c.level;
-        EXPECT_EQ(ShownStage(), "") << c.level; // authored state until the next star
+        EXPECT_EQ(ShownStage(), c.stage) << c.level; // the restored stars' stage, with no fuss
     }
 }
 

@@ -64,6 +64,25 @@ TEST_F(SceneServiceTest, ProgressIsRaisedOncePerFrameFromTheFirstUntilTheSceneIs
     EXPECT_EQ(reported.size(), 3u) << "nothing is raised once the scene is done";
 }
 
+// As the loading screen starts it: from the scene that the load replaces. The task follows the
+// load's switch and completes; it is not cancelled with the scene it began in.
+TEST_F(SceneServiceTest, ALoadStartedInTheSceneItReplacesCompletes) {
+    engine::SceneManager::SetBuildList({"Loading", "City"});
+    engine::SceneManager::RegisterBuilder("Loading",
+                                          [](engine::Scene&) { engine::GameObject::Create("Screen"); });
+    RegisterCity();
+    ASSERT_TRUE(harness.OpenScene("Loading"));
+    SceneService service;
+    int raised = 0;
+    service.LoadingProgressChanged().Add([&](float) { ++raised; });
+    auto load = service.LoadSceneAsync(SceneName::City);
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "City");
+    Frames(1);
+    EXPECT_EQ(load.Status(), TaskStatus::Succeeded);
+    EXPECT_EQ(raised, 3);
+}
+
 TEST_F(SceneServiceTest, LoadingWithNoHandlerRaisesNothingAndStillLoads) {
     engine::SceneManager::SetBuildList({"Loading", "City"});
     RegisterCity();

@@ -1,1 +1,0 @@
-// The game library; its code lands folder by folder.
