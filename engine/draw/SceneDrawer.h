@@ -87,6 +87,8 @@ private:
     void DrawParticles(const UiParticleEffect& effect);
     SDL_FPoint ToTarget(Vector3 cameraPoint) const;
     SDL_FPoint CanvasToTarget(Vector2 screenPoint) const;
+    // Triangles (three vertices each) in order, over what is drawn.
+    void DrawTriangles(const SDL_Vertex* vertices, size_t count);
     void FillQuad(const SDL_FPoint (&corners)[4], SDL_Color color);
 
     SDL_Renderer* _renderer;
