@@ -5,7 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoices.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/Synthesizer.h"
 
 using namespace engine;
@@ -128,4 +132,20 @@ TEST(ClipSamplesTest, SamplesAskedForOnManyThreadsAreMadeOnce) {
         EXPECT_EQ(data, clip.Clip->Samples().data());
     }
     EXPECT_FLOAT_EQ(clip.Clip->Samples()[150], 1.5f);
+}
+
+TEST(ClipSamplesTest, OnADeviceTheSamplesAreMadeOffTheAudioThreadAndTheVoicePlaysToItsEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSystem::Reset();
+    auto backend = SdlAudioBackend::Open(AudioSystem::Voices());
+    ASSERT_NE(backend, nullptr);
+    AudioSystem::SetBackend(std::move(backend));
+    const CountedClip clip(441, 44100);
+    const VoiceId id = AudioSystem::Voices().Start(clip.Voice());
+    for (int i = 0; i < 1000 && AudioSystem::Voices().IsPlaying(id); ++i) {
+        SDL_Delay(10);
+    }
+    EXPECT_FALSE(AudioSystem::Voices().IsPlaying(id));
+    EXPECT_EQ(*clip.Made, 1);
+    AudioSystem::Reset();
 }
