@@ -5,6 +5,15 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define STONEQUAY_SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(STONEQUAY_SANITIZED_BUILD)
+#error "The allocation counter replaces malloc, as a sanitizer does: build the benchmarks without one."
+#endif
+
 // Every allocation goes through the C allocator, replaced here so the count covers malloc and its
 // kin (C libraries, std::aligned_alloc) as well as every operator new, aligned ones included. The
 // replacements hand the work to glibc's own allocator.
