@@ -295,9 +295,46 @@ CityRoads& TheCity() {
     return city;
 }
 
+// On the town, both searches must find the same cost of every path (equal-cost paths may differ in
+// their nodes). Run when the town's row starts, so the grid rows run before the town is loaded.
+void CheckCity() {
+    CityRoads& city = TheCity();
+    Waypoints& roads = city.Graph;
+    const BoostGraph boostRoads = MakeBoostGraph(roads);
+    std::vector<Vertex> roadPredecessors(roads.Positions.size());
+    std::vector<float> roadDistances(roads.Positions.size());
+    const int count = static_cast<int>(city.Nodes.size());
+    if (count < 2) {
+        std::fprintf(stderr, "bench_graph: City.json has %d waypoints\n", count);
+        std::abort();
+    }
+    for (int from = 0; from < count; ++from) {
+        for (int to = 0; to < count; ++to) {
+            roads.Start = from;
+            roads.Goal = to;
+            const auto path = city.Manager->FindPath(city.Nodes[static_cast<size_t>(from)],
+                                                     city.Nodes[static_cast<size_t>(to)]);
+            const bool boostFound = FindWithBoost(boostRoads, roads, roadPredecessors, roadDistances) > 0;
+            float cost = 0.0f;
+            for (size_t i = 1; path && i < path->size(); ++i) {
+                cost += PathSearch<int>::Distance((*path)[i - 1]->transform().Position(),
+                                                  (*path)[i]->transform().Position());
+            }
+            const float boostCost = boostFound ? roadDistances[static_cast<size_t>(to)] : 0.0f;
+            if (path.has_value() != boostFound || std::fabs(cost - boostCost) > 1e-3f * (1.0f + boostCost)) {
+                std::fprintf(stderr, "bench_graph: on City the searches disagree from %d to %d (%g vs %g)\n",
+                             from, to, static_cast<double>(cost), static_cast<double>(boostCost));
+                std::abort();
+            }
+        }
+    }
+}
+
 // Every waypoint of the town to every other, by both searches in turns, each timed on its own.
 void BM_CityRoadsGraphManagerVersusBoost(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    static const bool checked = (CheckCity(), true);
+    benchmark::DoNotOptimize(checked);
     CityRoads& city = TheCity();
     Waypoints& graph = city.Graph;
     const BoostGraph boostGraph = MakeBoostGraph(graph);
@@ -351,37 +388,6 @@ const bool Checked = [] {
     if (manager != theirs) {
         std::fprintf(stderr, "bench_graph: GraphManager disagrees (%zu vs %zu nodes)\n", manager, theirs);
         std::abort();
-    }
-    // On the town, the same cost of every path (equal-cost paths may differ in their nodes).
-    CityRoads& city = TheCity();
-    Waypoints& roads = city.Graph;
-    const BoostGraph boostRoads = MakeBoostGraph(roads);
-    std::vector<Vertex> roadPredecessors(roads.Positions.size());
-    std::vector<float> roadDistances(roads.Positions.size());
-    const int count = static_cast<int>(city.Nodes.size());
-    if (count < 2) {
-        std::fprintf(stderr, "bench_graph: City.json has %d waypoints\n", count);
-        std::abort();
-    }
-    for (int from = 0; from < count; ++from) {
-        for (int to = 0; to < count; ++to) {
-            roads.Start = from;
-            roads.Goal = to;
-            const auto path = city.Manager->FindPath(city.Nodes[static_cast<size_t>(from)],
-                                                     city.Nodes[static_cast<size_t>(to)]);
-            const bool boostFound = FindWithBoost(boostRoads, roads, roadPredecessors, roadDistances) > 0;
-            float cost = 0.0f;
-            for (size_t i = 1; path && i < path->size(); ++i) {
-                cost += PathSearch<int>::Distance((*path)[i - 1]->transform().Position(),
-                                                  (*path)[i]->transform().Position());
-            }
-            const float boostCost = boostFound ? roadDistances[static_cast<size_t>(to)] : 0.0f;
-            if (path.has_value() != boostFound || std::fabs(cost - boostCost) > 1e-3f * (1.0f + boostCost)) {
-                std::fprintf(stderr, "bench_graph: on City the searches disagree from %d to %d (%g vs %g)\n",
-                             from, to, static_cast<double>(cost), static_cast<double>(boostCost));
-                std::abort();
-            }
-        }
     }
     return true;
 }();
