@@ -1,6 +1,6 @@
 #include "engine/audio/ClipSamples.h"
 
-#include <stdexcept>
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -18,7 +18,12 @@ void ClipSamples::Make() const {
         if (_ready.load(std::memory_order_relaxed)) {
             return; // given at construction
         }
-        std::vector<float> samples = _render();
+        std::vector<float> samples;
+        try {
+            samples = _render();
+        } catch (const std::exception&) {
+            samples.clear(); // a making that fails leaves silence of the clip's length
+        }
         if (samples.size() != _count) {
             // A recipe that disagrees with its own count would move every wait on the clip.
             samples.resize(_count, 0.0f);
@@ -41,7 +46,13 @@ void ClipSamples::MakeSoon() const {
         return;
     }
     try {
-        std::thread([self = shared_from_this()] { self->Make(); }).detach();
+        std::thread([self = shared_from_this()] {
+            try {
+                self->Make();
+            } catch (const std::exception&) {
+                self->_asked.store(false); // no memory for the samples now: asked again at the next mix
+            }
+        }).detach();
     } catch (const std::system_error&) {
         _asked.store(false); // no thread to be had now: asked again at the next mix
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -148,4 +150,13 @@ TEST(ClipSamplesTest, OnADeviceTheSamplesAreMadeOffTheAudioThreadAndTheVoicePlay
     EXPECT_FALSE(AudioSystem::Voices().IsPlaying(id));
     EXPECT_EQ(*clip.Made, 1);
     AudioSystem::Reset();
+}
+
+TEST(ClipSamplesTest, AMakingThatFailsLeavesSilenceOfTheClipsLength) {
+    const auto clip = AudioClip::Deferred(
+        "broken", 50, []() -> std::vector<float> { throw std::runtime_error("no samples"); }, 1000);
+    ASSERT_EQ(clip->Samples().size(), 50u);
+    EXPECT_TRUE(
+        std::all_of(clip->Samples().begin(), clip->Samples().end(), [](float s) { return s == 0.0f; }));
+    EXPECT_EQ(clip->Length(), 0.05f);
 }
