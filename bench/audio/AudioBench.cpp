@@ -1,3 +1,4 @@
+// No scene: the voice table and the synthesiser on their own.
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,7 @@ static void BM_MixCallback(benchmark::State& state) {
 }
 BENCHMARK(BM_MixCallback)->Arg(1)->Arg(10)->Arg(32);
 
-// Making a 30 s music track from a recipe, as a scene does once when it loads.
+// Making a 30 s music track from a recipe, as a device does the first time the track plays.
 static void BM_RenderMusic(benchmark::State& state) {
     const SoundRecipe recipe = SoundRecipe::Parse(R"({"sampleRate":22050,"sequences":[
         {"wave":"triangle","tempo":120,"repeat":8,"volume":0.5,

@@ -1,3 +1,4 @@
+// The engine's demo scene (engine/draw/DemoScene), built in code; CityDrawBench.cpp draws the town.
 #include <memory>
 #include <string>
 

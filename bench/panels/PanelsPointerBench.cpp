@@ -1,9 +1,12 @@
 // The pointer step over a canvas with the construction panels of two dozen plots (PlotPanels.json,
-// written from the panel template by tests/game/panels/MakeTown.py), every plot an open job and one
-// finger held on a panel; then whole frames of the same town, paused (/0: the panels only follow
-// their plots) and running (/1: they also refresh every 0.05 s). Each reports the allocations an
-// average frame makes (the budget is none).
+// written from the panel templates by tests/game/panels/MakeTown.py, with the panel tests' container
+// and its rows, so every reward label shows), every plot an open job and one finger held on a panel;
+// then whole frames of the same town, paused (/0: the panels only follow their plots) and running
+// (/1: they also refresh every 0.05 s). Each reports the allocations an average frame makes (the
+// budget is none). A warning while the town opens stops the benchmark.
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -17,13 +20,11 @@
 #include "engine/input/MouseTouchSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/scenefile/ComponentRegistry.h"
-#include "engine/scenefile/EngineComponents.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameComponents.h"
 #include "game/Scripts/Core/ConstructionObject.h"
+#include "tests/game/panels/PanelsInstaller.h"
+#include "tests/support/SceneHarness.h"
 
 namespace {
 
@@ -42,17 +43,17 @@ GameObject* Child(GameObject& parent, const std::string& name) {
 }
 
 // Opens the town and every plot as a job; returns where the finger goes: the first panel's
-// collapsed button.
-Vector2 OpenTown(scenefile::ComponentRegistry& registry) {
-    FrameLoop::Reset();
-    Screen::SetSize(1080, 1920);
-    scenefile::RegisterEngineComponents(registry);
-    RegisterGameComponents(registry);
-    scenefile::SceneFiles::Install(registry);
-    Scene& scene = SceneManager::GetActiveScene();
+// collapsed button. Nothing when the town did not open cleanly.
+std::optional<Vector2> OpenTown(testsupport::SceneHarness& harness) {
     const std::string root = STONEQUAY_SOURCE_DIR;
-    scenefile::SceneFile::Load(scene, root + "/bench/panels/PlotPanels.json", registry, root + "/content");
-    scene.WakeAll();
+    PanelsInstaller::RegisterTestTypes(harness.Registry());
+    PanelsInstaller::Config() = PanelsConfig::Default();
+    harness.SetContentRoot(root + "/content");
+    Screen::SetSize(1080, 1920);
+    if (!harness.OpenFile(root + "/bench/panels/PlotPanels.json")) {
+        return std::nullopt;
+    }
+    Scene& scene = SceneManager::GetActiveScene();
     for (ConstructionObject* plot : FindObjectsOfType<ConstructionObject>()) {
         plot->SetInteractable(true);
     }
@@ -68,13 +69,24 @@ Vector2 OpenTown(scenefile::ComponentRegistry& registry) {
             button = at;
         }
     }
+    if (harness.Log().Contains(LogLevel::Warning, "") || harness.Log().Contains(LogLevel::Error, "")) {
+        for (const std::string& line : harness.LogLines()) {
+            std::fprintf(stderr, "bench_panels: %s\n", line.c_str());
+        }
+        return std::nullopt;
+    }
     return button != nullptr ? button->GetComponent<ui::RectTransform>()->ScreenRect().Center()
                              : Vector2{540, 960};
 }
 
 void BM_PanelsPointerStep(benchmark::State& state) {
-    scenefile::ComponentRegistry registry;
-    const Vector2 finger = OpenTown(registry);
+    testsupport::SceneHarness harness;
+    const std::optional<Vector2> opened = OpenTown(harness);
+    if (!opened) {
+        state.SkipWithError("the town did not open cleanly (see the log above)");
+        return;
+    }
+    const Vector2 finger = *opened;
     MouseTouchSource mouse;
     Input::SetSource(&mouse);
     mouse.SetMousePosition(finger);
@@ -90,14 +102,17 @@ void BM_PanelsPointerStep(benchmark::State& state) {
     state.counters["allocations/frame"] =
         static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
     Input::Reset();
-    scenefile::SceneFiles::Uninstall();
-    FrameLoop::Reset();
 }
 BENCHMARK(BM_PanelsPointerStep);
 
 void BM_PanelsFrame(benchmark::State& state) {
-    scenefile::ComponentRegistry registry;
-    const Vector2 finger = OpenTown(registry);
+    testsupport::SceneHarness harness;
+    const std::optional<Vector2> opened = OpenTown(harness);
+    if (!opened) {
+        state.SkipWithError("the town did not open cleanly (see the log above)");
+        return;
+    }
+    const Vector2 finger = *opened;
     MouseTouchSource mouse;
     Input::SetSource(&mouse);
     mouse.SetMousePosition(finger);
@@ -115,8 +130,6 @@ void BM_PanelsFrame(benchmark::State& state) {
     state.counters["allocations/frame"] =
         static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
     Input::Reset();
-    scenefile::SceneFiles::Uninstall();
-    FrameLoop::Reset();
 }
 BENCHMARK(BM_PanelsFrame)->Arg(0)->Arg(1);
 

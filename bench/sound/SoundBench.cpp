@@ -1,3 +1,5 @@
+// No scene file: a sound manager on an object made in code, and the game's sound library read from
+// content/audio.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,7 +44,7 @@ static void BM_PlaySoundEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundEveryFrame);
 
-// Start-up: every clip of the game made from its recipes.
+// Start-up: the game's sound library read from its recipes (no clip is made until it is heard).
 static void BM_LoadSoundLibrary(benchmark::State& state) {
     const char* source = std::getenv("STONEQUAY_SOURCE_DIR");
     const auto folder = std::filesystem::path(source ? source : ".") / "content" / "audio";
@@ -52,3 +54,22 @@ static void BM_LoadSoundLibrary(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSoundLibrary)->Unit(benchmark::kMillisecond);
+
+// The same with every clip made, as a sound device comes to when all have been heard: the work the
+// start no longer does.
+static void BM_LoadSoundLibraryAndMakeEveryClip(benchmark::State& state) {
+    const char* source = std::getenv("STONEQUAY_SOURCE_DIR");
+    const auto folder = std::filesystem::path(source ? source : ".") / "content" / "audio";
+    for (auto _ : state) {
+        auto library = SoundLibrary::Load(folder);
+        for (const auto& sound : library->SoundList()) {
+            if (const engine::AudioClip* clip = sound.soundClip.getOrNull()) {
+                benchmark::DoNotOptimize(clip->Samples().data());
+            }
+        }
+        for (const auto& track : library->BackgroundMusic()) {
+            benchmark::DoNotOptimize(track->Samples().data());
+        }
+    }
+}
+BENCHMARK(BM_LoadSoundLibraryAndMakeEveryClip)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+// No scene: the tween runner on its own.
 #include <memory>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// No scene file: a town of world panels and shapes built in code (BuildTown below).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,10 +96,12 @@ void BM_PointerStepShareOfFrame(benchmark::State& state) {
         events.OnPointerEvents();
         spent += Clock::now() - start;
     }
+    // Read before the counters are written: their map allocates too.
+    const int64_t allocated = benchsupport::Allocations() - before;
     const double frames = static_cast<double>(state.iterations());
     const double perFrame = std::chrono::duration<double>(spent).count() / frames;
+    state.counters["allocations/frame"] = static_cast<double>(allocated) / frames;
     state.counters["elements"] = static_cast<double>(ui::CanvasLayout::Elements().size());
-    state.counters["allocations/frame"] = static_cast<double>(benchsupport::Allocations() - before) / frames;
     state.counters["share_of_frame_%"] = perFrame / (1.0 / 60.0) * 100.0;
     state.counters["ratio_to_budget"] = perFrame / (0.005 / 60.0);
     Input::Reset();

@@ -62,7 +62,7 @@ void AudioSource::Play() {
         return;
     }
     _voice = AudioSystem::Voices().Start(
-        {clip->SharedSamples(), clip->SampleRate(), _volume, _pitch, _loop, NodeOf(_group)});
+        {nullptr, clip->SampleRate(), _volume, _pitch, _loop, NodeOf(_group), clip->SharedSamples()});
 }
 
 void AudioSource::Stop() {

@@ -44,16 +44,26 @@ const AudioVoices::Voice* AudioVoices::Find(VoiceId id) const {
     return const_cast<AudioVoices*>(this)->Find(id);
 }
 
+size_t AudioVoices::CountOf(const VoiceSettings& settings) {
+    if (settings.Samples) {
+        return settings.Samples->size();
+    }
+    return settings.Pending ? settings.Pending->size() : 0;
+}
+
 VoiceId AudioVoices::Start(const VoiceSettings& settings) {
-    if (!settings.Samples || settings.Samples->empty() || settings.SampleRate <= 0) {
+    if (CountOf(settings) == 0 || settings.SampleRate <= 0) {
         return 0;
     }
     Voice voice{0, settings, 0.0};
     voice.Settings.Pitch = SanePitch(settings.Pitch);
     voice.Settings.Volume = SaneVolume(settings.Volume);
+    if (!voice.Settings.Samples && voice.Settings.Pending->Ready()) {
+        voice.Settings.Samples = voice.Settings.Pending->Values();
+    }
     // A reversed voice starts at the end so it covers the whole clip too.
     if (voice.Settings.Pitch < 0.0f) {
-        voice.Position = static_cast<double>(settings.Samples->size());
+        voice.Position = static_cast<double>(CountOf(settings));
     }
     std::lock_guard lock(_mutex);
     voice.Id = _nextId++;
@@ -62,11 +72,11 @@ VoiceId AudioVoices::Start(const VoiceSettings& settings) {
 }
 
 void AudioVoices::Stop(VoiceId id) {
-    std::shared_ptr<const std::vector<float>> released; // freed outside the lock
+    VoiceSettings released; // freed outside the lock
     std::lock_guard lock(_mutex);
     for (size_t i = 0; i < _voices.size(); ++i) {
         if (_voices[i].Id == id) {
-            released = std::move(_voices[i].Settings.Samples);
+            released = std::move(_voices[i].Settings);
             _voices.erase(_voices.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -123,7 +133,7 @@ double AudioVoices::Time(VoiceId id) const {
 }
 
 bool AudioVoices::Move(Voice& voice, double samples) {
-    const auto count = static_cast<double>(voice.Settings.Samples->size());
+    const auto count = static_cast<double>(CountOf(voice.Settings));
     voice.Position += samples;
     if (voice.Position >= count) {
         if (!voice.Settings.Loop) {
@@ -154,6 +164,13 @@ void AudioVoices::Mix(std::span<float> output, int outputRate, int channels) {
     const size_t frames = output.size() / static_cast<size_t>(channels);
     std::lock_guard lock(_mutex);
     std::erase_if(_voices, [&](Voice& voice) {
+        if (!voice.Settings.Samples) {
+            if (!voice.Settings.Pending->Ready()) {
+                voice.Settings.Pending->MakeSoon();
+                return false;
+            }
+            voice.Settings.Samples = voice.Settings.Pending->Values();
+        }
         const VoiceSettings& settings = voice.Settings;
         const float gain = settings.Volume * (settings.Group ? settings.Group->EffectiveGain() : 1.0f);
         const double step = static_cast<double>(settings.Pitch) * settings.SampleRate / outputRate;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/ClipSamples.h"
 
 namespace engine {
 
@@ -14,12 +15,17 @@ using VoiceId = uint64_t;
 
 // What a voice plays: shared sample data (kept alive while it sounds) and its settings.
 struct VoiceSettings {
+    // Samples made already; when empty, those of Pending.
     std::shared_ptr<const std::vector<float>> Samples;
     int SampleRate = 44100;
     float Volume = 1.0f;
     float Pitch = 1.0f;
     bool Loop = false;
     std::shared_ptr<const detail::MixerGainNode> Group; // none: straight to the output
+    // A clip's samples that may still be in the making. Mixed on a device, the voice waits for them
+    // (silent, not moving on) and has them made on a thread of their own; without one it moves on
+    // as any other, so only the count is ever needed.
+    std::shared_ptr<const ClipSamples> Pending = nullptr;
 };
 
 // The sounding voices, shared by the main thread (start, stop, settings) and an audio thread (mixing).
@@ -64,6 +70,7 @@ private:
     const Voice* Find(VoiceId id) const;
     // Applies a move of the position; false when the voice has ended.
     static bool Move(Voice& voice, double samples);
+    static size_t CountOf(const VoiceSettings& settings);
 
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;

@@ -136,7 +136,7 @@ void Synthesizer::AddSequence(std::span<float> buffer, int sampleRate, const Not
 }
 
 std::vector<float> Synthesizer::Render(const SoundRecipe& recipe) {
-    std::vector<float> samples(ToSample(recipe.Duration(), recipe.SampleRate), 0.0f);
+    std::vector<float> samples(SampleCount(recipe), 0.0f);
     for (const ToneLayer& tone : recipe.Tones) {
         AddTone(samples, recipe.SampleRate, tone);
     }
@@ -158,6 +158,18 @@ std::vector<float> Synthesizer::Render(const SoundRecipe& recipe) {
 
 std::shared_ptr<AudioClip> Synthesizer::MakeClip(const SoundRecipe& recipe) {
     return AudioClip::Create(recipe.Name, Render(recipe), recipe.SampleRate);
+}
+
+std::shared_ptr<AudioClip> Synthesizer::MakeClipOnDemand(SoundRecipe recipe) {
+    const size_t count = SampleCount(recipe);
+    std::string name = recipe.Name;
+    const int sampleRate = recipe.SampleRate;
+    return AudioClip::Deferred(
+        std::move(name), count, [recipe = std::move(recipe)] { return Render(recipe); }, sampleRate);
+}
+
+size_t Synthesizer::SampleCount(const SoundRecipe& recipe) {
+    return ToSample(recipe.Duration(), recipe.SampleRate);
 }
 
 } // namespace engine

@@ -42,6 +42,9 @@ void Transform::Recompute() const {
 
 void Transform::InvalidateTree() {
     _worldDirty = true;
+    if (_watched) {
+        ++_watchedWorldVersion;
+    }
     for (Transform* child : _children) {
         child->Invalidate();
     }

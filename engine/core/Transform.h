@@ -86,8 +86,11 @@ public:
     Vector3 TransformDirection(Vector3 localDirection) const;
     Vector3 InverseTransformDirection(Vector3 worldDirection) const;
     const glm::mat4& LocalToWorldMatrix() const { return World().Matrix; }
-    // A hint to start fetching the kept world values, for loops that read many scattered objects.
-    void PrefetchWorld() const { __builtin_prefetch(&_worldDirty); }
+    // Counts every change of the world values of a watched transform (see WatchWorld), so that a
+    // copy of their positions knows when to read them again.
+    static uint64_t WatchedWorldVersion() { return _watchedWorldVersion; }
+    // Counts this transform's changes (its own, or its parents') in WatchedWorldVersion from now on.
+    void WatchWorld() { _watched = true; }
     const glm::mat4& WorldToLocalMatrix() const;
 
 private:
@@ -130,7 +133,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     static inline uint64_t _hierarchyVersion = 0;
+    static inline uint64_t _watchedWorldVersion = 0;
     mutable bool _worldDirty = true;
+    bool _watched = false;
     mutable bool _inverseDirty = true;
     mutable WorldCache _world;
 };

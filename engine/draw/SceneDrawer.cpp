@@ -165,10 +165,28 @@ void SceneDrawer::DrawScene() {
     for (const SortKey& key : _keys) {
         _ordered.insert(_ordered.end(), _staged.begin() + key.First, _staged.begin() + key.First + key.Count);
     }
-    if (!_ordered.empty()) {
-        SDL_RenderGeometry(_renderer, nullptr, _ordered.data(), static_cast<int>(_ordered.size()), nullptr,
-                           0);
+    DrawTriangles(_ordered.data(), _ordered.size());
+}
+
+void SceneDrawer::DrawTriangles(const SDL_Vertex* vertices, size_t count) {
+    // Runs of opaque triangles are drawn without blending: the same pixels, but the software
+    // renderer then fills them in place rather than through a blended copy of each triangle.
+    const auto opaqueAt = [&](size_t i) {
+        return vertices[i].color.a == 255 && vertices[i + 1].color.a == 255 && vertices[i + 2].color.a == 255;
+    };
+    count -= count % 3;
+    size_t first = 0;
+    while (first < count) {
+        const bool opaque = opaqueAt(first);
+        size_t end = first + 3;
+        while (end < count && opaqueAt(end) == opaque) {
+            end += 3;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, nullptr, vertices + first, static_cast<int>(end - first), nullptr, 0);
+        first = end;
     }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::AddPolygon(const Polygon& source, SDL_Color color, bool ground, float height) {
@@ -347,7 +365,7 @@ void SceneDrawer::FillQuad(const SDL_FPoint (&corners)[4], SDL_Color color) {
     const SDL_Vertex vertices[6] = {{corners[0], color, {0.0f, 0.0f}}, {corners[1], color, {0.0f, 0.0f}},
                                     {corners[2], color, {0.0f, 0.0f}}, {corners[0], color, {0.0f, 0.0f}},
                                     {corners[2], color, {0.0f, 0.0f}}, {corners[3], color, {0.0f, 0.0f}}};
-    SDL_RenderGeometry(_renderer, nullptr, vertices, 6, nullptr, 0);
+    DrawTriangles(vertices, 6);
 }
 
 void SceneDrawer::DrawCanvas() {

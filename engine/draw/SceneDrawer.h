@@ -39,7 +39,9 @@ namespace engine::draw {
 // alpha multiplied in (a graphic at alpha 0 is not drawn), UI particle bursts over the rest.
 //
 // The target's output size is the picture's size; the front-end keeps Screen at that size.
-// Steady frames allocate nothing: the buffers keep their capacity and labels are cached.
+// Steady frames allocate nothing of their own: the buffers keep their capacity and labels are cached.
+// Opaque triangles are drawn without blending; SDL's software renderer still allocates a scratch
+// copy of each translucent one.
 class SceneDrawer {
 public:
     // The clear colour when there is no camera.
@@ -87,6 +89,8 @@ private:
     void DrawParticles(const UiParticleEffect& effect);
     SDL_FPoint ToTarget(Vector3 cameraPoint) const;
     SDL_FPoint CanvasToTarget(Vector2 screenPoint) const;
+    // Triangles (three vertices each) in order, over what is drawn.
+    void DrawTriangles(const SDL_Vertex* vertices, size_t count);
     void FillQuad(const SDL_FPoint (&corners)[4], SDL_Color color);
 
     SDL_Renderer* _renderer;

@@ -46,17 +46,12 @@ GraphManager::FindPath(const engine::Ref<GraphNode>& start, const engine::Ref<Gr
     const uint32_t first = from->Index();
     const uint32_t last = to->Index();
     const GraphNode::Edges& graph = GraphNode::Graph(); // after the ends hold their indices
+    const std::vector<engine::Vector3>& positions = GraphNode::Positions(); // after every index is taken
     const bool found = _search.FindPath(
-        first, last, [](uint32_t node) { return GraphNode::PositionAt(node); },
+        first, last, [&positions](uint32_t node) { return positions[node]; },
         [&graph](uint32_t node, auto&& visit) {
-            const uint32_t begin = graph.Offsets[node];
             const uint32_t end = graph.Offsets[node + 1];
-            // Waypoints lie scattered in memory: fetch the neighbours' positions together rather
-            // than one after another.
-            for (uint32_t k = begin; k < end; ++k) {
-                GraphNode::PrefetchPositionAt(graph.Targets[k]);
-            }
-            for (uint32_t k = begin; k < end; ++k) {
+            for (uint32_t k = graph.Offsets[node]; k < end; ++k) {
                 visit(graph.Targets[k]);
             }
         },

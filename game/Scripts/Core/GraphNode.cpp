@@ -50,6 +50,7 @@ uint32_t GraphNode::TakeIndex() {
     }
     table.Nodes[_index] = this;
     table.Transforms[_index] = &transform();
+    transform().WatchWorld();
     ++table.Version;
     return _index;
 }
@@ -77,6 +78,17 @@ void GraphNode::Rebuild() {
         graph.Offsets.push_back(static_cast<uint32_t>(graph.Targets.size()));
     } while (version != table.Version);
     table.Built = version;
+}
+
+void GraphNode::ReadPositions() {
+    IndexTable& table = Table();
+    table.Positions.resize(table.Transforms.size());
+    for (size_t i = 0; i < table.Transforms.size(); ++i) {
+        const engine::Transform* transform = table.Transforms[i];
+        table.Positions[i] = transform != nullptr ? transform->Position() : engine::Vector3(0.0f);
+    }
+    table.PositionsBuilt = table.Version;
+    table.PositionsWorld = engine::Transform::WatchedWorldVersion();
 }
 
 void GraphNode::SetNeighbors(std::vector<engine::Ref<GraphNode>> neighbors) {

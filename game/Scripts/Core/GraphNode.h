@@ -57,9 +57,16 @@ public:
         const IndexTable& table = Table();
         return index < table.Nodes.size() ? table.Nodes[index] : nullptr;
     }
-    // The world position of the waypoint holding an index in use.
-    static engine::Vector3 PositionAt(uint32_t index) { return Table().Transforms[index]->Position(); }
-    static void PrefetchPositionAt(uint32_t index) { Table().Transforms[index]->PrefetchWorld(); }
+    // The world position of every waypoint by index (a free index has the origin), read again
+    // after any waypoint, or a parent of one, moved or came or went.
+    static const std::vector<engine::Vector3>& Positions() {
+        IndexTable& table = Table();
+        if (table.PositionsBuilt != table.Version ||
+            table.PositionsWorld != engine::Transform::WatchedWorldVersion()) {
+            ReadPositions();
+        }
+        return table.Positions;
+    }
     // The graph as it stands; good until a list changes or a waypoint comes or goes.
     static const Edges& Graph() {
         IndexTable& table = Table();
@@ -81,6 +88,11 @@ private:
         Edges Graph;
         uint64_t Version = 1;
         uint64_t Built = 0;
+        // The waypoints' world positions, copied at PositionsBuilt (of Version) and PositionsWorld
+        // (of the transforms' watched version), so a search does not visit the scattered transforms.
+        std::vector<engine::Vector3> Positions;
+        uint64_t PositionsBuilt = 0;
+        uint64_t PositionsWorld = 0;
     };
     static IndexTable& Table() {
         static auto* table = new IndexTable(); // never destroyed: waypoints may outlive static teardown
@@ -88,6 +100,7 @@ private:
     }
     static void Changed() { ++Table().Version; }
     static void Rebuild();
+    static void ReadPositions();
     uint32_t TakeIndex();
 
     std::vector<engine::Ref<GraphNode>> _neighbors;

@@ -130,7 +130,8 @@ engine::Ref<engine::AudioClip> SoundLibrary::MakeClip(const std::filesystem::pat
         if (recipe.Name.empty()) {
             recipe.Name = name;
         }
-        clip = engine::Synthesizer::MakeClip(recipe);
+        // Made when first heard: a run without a sound device never makes them at all.
+        clip = engine::Synthesizer::MakeClipOnDemand(std::move(recipe));
     } catch (const engine::SoundRecipeError& error) {
         engine::Log::Error(std::string("Sound '") + name + "' left out: " + error.what());
     }

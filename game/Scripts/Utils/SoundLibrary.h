@@ -13,7 +13,7 @@
 #include "game/Plugins/SoundManager/SoundManager.h"
 #include "game/Scripts/Core/MusicManager.h"
 
-// The game's sounds, synthesised at start-up from the recipes under content/audio/. "Sounds.json"
+// The game's sounds, synthesised from the recipes under content/audio/ when first heard. "Sounds.json"
 // there lists the sound-effect variants (kind, recipe name, volume and pitch ranges) and the music
 // playlist; each recipe is "<name>.json" beside it. "Mixer.json" beside them is the mixer: its output
 // groups and the volume parameters the options switches set. The library owns the clips and the

@@ -267,6 +267,10 @@ TEST_F(GraphManagerRandomTest, PathsMatchTheListSearchNodeByNode) {
             {static_cast<float>(Pick(3)), 0, static_cast<float>(Pick(5))});
         roads.Rotate({0, 45, 0});
         ExpectSameAsReference(manager, 50, stage + ", parents moved");
+
+        nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))]->transform().SetLocalPosition(
+            {static_cast<float>(Pick(4)), 0, static_cast<float>(Pick(4))});
+        ExpectSameAsReference(manager, 50, stage + ", a waypoint moved");
     }
 }
 

@@ -2,7 +2,7 @@
 """Writes PanelTown.json, the world panels' fixture town, from the panel templates in
 content/prefabs: three factories with their panels, plots with their construction panels and the
 two unlock tooltips, a camera rig and a canvas; and bench/panels/PlotPanels.json, two dozen plots
-with their construction panels for the pointer benchmark. Run it again after changing a template."""
+with their construction panels for the pointer benchmark, with the same container set-up. Run it again after changing a template."""
 
 import copy
 import json
@@ -77,6 +77,21 @@ def plot(name, x, kind, z=2):
                            {"type": "ConstructionObject", "Type": kind}]}
 
 
+def context():
+    """The container's set-up (the stand-in installer with the configuration a test or benchmark
+    chose), the level, the sounds and the vibration, as the level scene has them."""
+    return [
+        {"name": "Context", "components": [
+            {"type": "SceneContext", "Installers": [{"ref": "Context", "component": "PanelsInstaller"}]},
+            {"type": "PanelsInstaller", "_levelManager": {"ref": "Level", "component": "LevelManager"},
+             "_constructionsManager": {"ref": "Town", "component": "ConstructionsManager"},
+             "_soundManager": {"ref": "Sounds", "component": "SoundManager"}}]},
+        {"name": "Level", "components": [{"type": "LevelManager"}]},
+        {"name": "Sounds", "components": [{"type": "SoundManager"}]},
+        {"name": "Vibration", "components": [{"type": "VibrationManager"}]},
+    ]
+
+
 def town():
     sites = [instance("ConstructionSite", "WorldCanvas/Sites", f"{name}Site", {"ConstructionSite": {
         "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
@@ -101,15 +116,7 @@ def town():
             "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
             "_target": {"ref": path, "component": "Factory"},
         }}))
-    objects = [
-        {"name": "Context", "components": [
-            {"type": "SceneContext", "Installers": [{"ref": "Context", "component": "PanelsInstaller"}]},
-            {"type": "PanelsInstaller", "_levelManager": {"ref": "Level", "component": "LevelManager"},
-             "_constructionsManager": {"ref": "Town", "component": "ConstructionsManager"},
-             "_soundManager": {"ref": "Sounds", "component": "SoundManager"}}]},
-        {"name": "Level", "components": [{"type": "LevelManager"}]},
-        {"name": "Sounds", "components": [{"type": "SoundManager"}]},
-        {"name": "Vibration", "components": [{"type": "VibrationManager"}]},
+    objects = context() + [
         {"name": "Ground", "components": [{"type": "MeshShape", "shape": 3, "size": [100, 0, 100]}]},
         {"name": "CameraRig", "transform": {"position": [10, 22, -8]},
          "components": [{"type": "TouchCameraController"}],
@@ -151,11 +158,12 @@ def plot_panels(count=24):
         "_canvas": {"ref": "WorldCanvas", "component": "Canvas"},
         "_target": {"ref": f"Town/Plots/{name}", "component": "ConstructionObject"},
     }}) for name in names]
-    return {"objects": [
+    return {"objects": context() + [
         {"name": "Ground", "components": [{"type": "MeshShape", "shape": 3, "size": [100, 0, 100]}]},
         {"name": "MainCamera", "transform": {"position": [10, 22, -8], "rotation": [55, 0, 0]},
          "components": [{"type": "Camera", "main": True, "fieldOfView": 60}]},
-        {"name": "Town", "children": [{"name": "Plots", "children": plots}]},
+        {"name": "Town", "components": [{"type": "ConstructionsManager"}],
+         "children": [{"name": "Plots", "children": plots}]},
         {"name": "WorldCanvas", "components": [{"type": "Canvas", "renderMode": 0}], "children": [
             {"name": "Sites", "components": [rect()], "children": sites}]},
     ]}
