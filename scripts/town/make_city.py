@@ -533,13 +533,14 @@ def shop_popup(upgrade_icons):
         image((0, 0, 0, 0.55)),
         {"type": "Popup", "_uiGroup": {"ref": SHOP, "component": "CanvasGroup"}},
     ], [
-        obj("Panel", [rect([0.5, 0.5], [940, 1000], [0, 0]), image((0.08, 0.10, 0.16, 0.96))], [
+        # Tall enough for the one line on top and the hint under it.
+        obj("Panel", [rect([0.5, 0.5], [940, 620], [0, 0]), image((0.08, 0.10, 0.16, 0.96))], [
             label("Title", "Upgrades", [0.5, 1], [600, 90], [0, -30], 56, (1, 0.86, 0.45), 4, [0.5, 1]),
             label("Hint", "The cheapest upgrade left is on top", [0.5, 0], [800, 60], [0, 150], 30, (0.8, 0.84, 0.9), 4,
                   [0.5, 0]),
-            obj("List", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1])]),
+            obj("List", [rect([0.5, 1], [900, 360], [0, 0], [0.5, 1])]),
             # The line the shop copies into the list; never seen itself.
-            obj("Templates", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1]),
+            obj("Templates", [rect([0.5, 1], [900, 360], [0, 0], [0.5, 1]),
                               {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [item]),
             button("Close", "Close", [0.5, 0], [300, 100], [0, 30], [call(SHOP, "Popup", "Hide")], pivot=[0.5, 0]),
         ]),
@@ -608,10 +609,10 @@ def hud():
     ]
     options = button("OptionsButton", "||", [1, 1], [110, 110], [-20, -10], [call("Popups/OptionsPopup", "OptionsPopup", "Show")],
                      colour=(0.80, 0.84, 0.90, 1), font=44, pivot=[1, 1])
-    # Bottom right, beside the shop button: the tutorial's panels take the bottom middle.
-    plots_done = obj("AreaDone", [rect([1, 0], [480, 120], [-30, 40], [1, 0])], [
-        button("NextButton", "Area completed!", [0.5, 0.5], [480, 120], [0, 0],
-               [call("Popups/AreaCompletedPopup", "AreaCompletedPopup", "Show")], colour=(0.35, 0.80, 0.42, 1), font=44,
+    # Right of the quests, under the area badges: the tutorial's panels take the bottom right.
+    plots_done = obj("AreaDone", [rect([1, 1], [340, 110], [-20, -310], [1, 1])], [
+        button("NextButton", "Area completed!", [0.5, 0.5], [340, 110], [0, 0],
+               [call("Popups/AreaCompletedPopup", "AreaCompletedPopup", "Show")], colour=(0.35, 0.80, 0.42, 1), font=36,
                active=False),
     ])
     # Each area's badge under the top bar: hidden until the area's tooltip unlocks it.
