@@ -50,8 +50,10 @@ CAMERA = {"position": [0, 70, -40], "pitch": 47, "fov": 40}
 TUTORIAL_CAMERA_HEIGHT = 40
 # The UI's reference resolution (every canvas scaler's), a portrait phone screen.
 REFERENCE = (1080, 1920)
-# The rig (the camera's own position) stays where the camera still looks at the town.
-CAMERA_BOUNDS = {"lower": [-18, -45], "upper": [18, 60]}
+# The rig (the camera's own position) stays where the camera still looks at the town: the start
+# view looks at the ground about 65 units ahead of the rig, so the metal area (z 78 to 90) is
+# seen from z 20 to 30.
+CAMERA_BOUNDS = {"lower": [-18, -50], "upper": [18, 30]}
 # The one name of each factory, as the tutorial, the quests and the panels say it.
 FACTORY_NAMES = {"Wood": "Sawmill", "Rock": "Quarry", "Metal": "Metal works"}
 FACTORY_COLOURS = {"Wood": (0.55, 0.36, 0.20), "Rock": (0.45, 0.45, 0.48), "Metal": (0.30, 0.36, 0.46)}
