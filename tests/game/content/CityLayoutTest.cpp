@@ -186,6 +186,14 @@ TEST_P(CityLayoutTest, EveryPopupOpensOnScreenAndClosesByItsButton) {
         }
         ASSERT_EQ(Alpha(popup.popup), 1.0f);
         EXPECT_TRUE(Inside(RectOf(popup.panel), Screen())) << RectOf(popup.panel);
+        // All that the popup shows, the shop's lines too.
+        for (const engine::ui::UiElement& element : engine::ui::CanvasLayout::Build()) {
+            if (element.Owner->gameObject().Name() == "Popups" && element.GroupAlpha > 0.0f) {
+                const auto* rect = element.Target->gameObject().GetComponent<engine::ui::RectTransform>();
+                EXPECT_TRUE(Inside(rect->ScreenRect(), Screen()))
+                    << element.Target->gameObject().Name() << " at " << rect->ScreenRect();
+            }
+        }
         for (const std::string& button : popup.buttons) {
             EXPECT_TRUE(Inside(RectOf(button), Screen())) << button << " at " << RectOf(button);
         }
