@@ -53,9 +53,8 @@ RunResult RunHeadless(int64_t frames, double fixedStep) {
     return result;
 }
 
-std::optional<RunResult> RunWindow(std::optional<int64_t> frames) {
-    std::unique_ptr<engine::draw::Window> window = engine::draw::Window::Open(
-        "Stonequay", engine::Screen::DefaultWidth / 2, engine::Screen::DefaultHeight / 2);
+std::optional<RunResult> RunWindow(std::optional<int64_t> frames, int32_t width, int32_t height) {
+    std::unique_ptr<engine::draw::Window> window = engine::draw::Window::Open("Stonequay", width, height);
     if (window == nullptr) {
         return std::nullopt;
     }

@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/SceneComposition.h"
+#include "engine/render/Screen.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/SceneFile.h"
 
@@ -40,7 +41,7 @@ constexpr double MaxFixedStep = 1.0;
 constexpr const char* ExitCodesHelp = R"(Exit codes:
   0  the run ended and its last save (if any) was written
   1  the screenshot could not be made or written
-  2  the scene asked for is neither in the build list nor a scene file
+  2  the scene asked for is neither in the build list nor a scene file, or --size is not WxH
   3  a scene or configuration file could not be opened (the log names the file and the JSON path)
   4  the last save of the run failed (the log says why); its progress is not on disk
   a wrong flag value is told with the flag's name and ends the run before it starts
@@ -61,7 +62,21 @@ struct Options {
     bool Editor = false;
     std::string Screenshot;
     std::string Scene;
+    std::string Size;
 };
+
+// "<width>x<height>" in pixels, both at least 1; false when the text is not of that form.
+bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+    int w = 0;
+    int h = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 1 || h < 1) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
 
 // Opens the scene asked for on the command line (a build-list name or a scene file), else the first of
 // the build list. False, with the reason printed, when there is no such scene.
@@ -124,7 +139,20 @@ int main(int argc, char** argv) {
                    "open this scene first: Loading, City, or a scene file (.json) (default: Loading)");
     cli.add_option("--screenshot", options.Screenshot,
                    "draw frame N (--frames, default 1) off-screen into this PNG (default: none)");
+    cli.add_option(
+        "--size", options.Size,
+        "screen size WxH in pixels: the window's (default 540x960) or the screenshot's (default 1080x1920)");
     CLI11_PARSE(cli, argc, argv);
+
+    int32_t windowWidth = engine::Screen::DefaultWidth / 2;
+    int32_t windowHeight = engine::Screen::DefaultHeight / 2;
+    if (!options.Size.empty()) {
+        if (!ParseSize(options.Size, windowWidth, windowHeight)) {
+            std::fprintf(stderr, "stonequay: --size wants WxH in pixels, such as 540x960\n");
+            return 2;
+        }
+        engine::Screen::SetSize(windowWidth, windowHeight);
+    }
 
     if (!options.DataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.DataDir);
@@ -160,7 +188,7 @@ int main(int argc, char** argv) {
     } else {
         std::optional<RunResult> windowed;
         if (!options.Headless && HasDisplay()) {
-            windowed = RunWindow(options.Frames);
+            windowed = RunWindow(options.Frames, windowWidth, windowHeight);
             if (!windowed) {
                 engine::Log::Warning("No window could be opened; running headless.");
             }

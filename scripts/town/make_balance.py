@@ -69,7 +69,7 @@ CHAPTERS = [
          ("Buy bigger trucks", "IncreaseTrucksCapacity", 1, 60)],
         [("Build or improve 6 buildings", "CompleteBuilding", 6, 120),
          ("Earn 1500 coins", "EarnMoney", 1500, 150),
-         ("Unlock the rock quarry", "UnlockFactory", 2, 200)],
+         ("Unlock the quarry", "UnlockFactory", 2, 200)],
     ],
     [  # the rock area
         [("Raise the quarry to level 5", "UpgradeFactoryRock", 5, 300),

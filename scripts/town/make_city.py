@@ -26,7 +26,7 @@ OUT = os.path.join(CONTENT, "scenes", "City.json")
 # Areas along the street (z grows away from the camera). Plots stand on both sides at x = +-PLOT_X.
 AREAS = [
     # name, FactoryType, rows (z of each pair of plots), factory (x, z), colours of the houses
-    ("Wood", [6, 12, 18, 24, 30], (-16, 0), [(0.78, 0.52, 0.32), (0.70, 0.42, 0.26), (0.86, 0.64, 0.40)]),
+    ("Wood", [6, 12, 18, 24, 30], (-11, -2), [(0.78, 0.52, 0.32), (0.70, 0.42, 0.26), (0.86, 0.64, 0.40)]),
     ("Rock", [42, 48, 54, 60], (16, 36), [(0.66, 0.66, 0.62), (0.56, 0.56, 0.54), (0.74, 0.72, 0.66)]),
     ("Metal", [78, 84, 90], (-16, 72), [(0.46, 0.56, 0.70), (0.38, 0.48, 0.62), (0.56, 0.64, 0.76)]),
 ]
@@ -40,11 +40,22 @@ SPARE_TRUCKS = 6
 TRUCK_SPEED = 5.0
 
 FOG = {"Rock": (32, 66), "Metal": (66, 98)}  # z range each fog covers
-CAMERA = {"position": [-4, 56, -30], "pitch": 52, "fov": 40}
-# How high the tutorial's camera flights end, nearer than the start view.
-TUTORIAL_CAMERA_HEIGHT = 30
-# The rig (the camera's own position) stays where the camera still looks at the town.
-CAMERA_BOUNDS = {"lower": [-18, -45], "upper": [18, 60]}
+# Where each area's unlock tooltip stands: beside its factory, at the near edge of its fog.
+UNLOCK_ANCHORS = {"Rock": (13, 4, 36), "Metal": (-13, 4, 70)}
+# The start view: every panel of the wood area, open or folded, between the quests and the shop
+# button of a portrait screen, and the rock area's tooltip right of the quests.
+CAMERA = {"position": [0, 70, -40], "pitch": 47, "fov": 40}
+# How high the tutorial's camera flights end, nearer than the start view (a plot's open panel
+# still clears the quests).
+TUTORIAL_CAMERA_HEIGHT = 40
+# The UI's reference resolution (every canvas scaler's), a portrait phone screen.
+REFERENCE = (1080, 1920)
+# The rig (the camera's own position) stays where the camera still looks at the town: the start
+# view looks at the ground about 65 units ahead of the rig, so the metal area (z 78 to 90) is
+# seen from z 20 to 30.
+CAMERA_BOUNDS = {"lower": [-18, -50], "upper": [18, 30]}
+# The one name of each factory, as the tutorial, the quests and the panels say it.
+FACTORY_NAMES = {"Wood": "Sawmill", "Rock": "Quarry", "Metal": "Metal works"}
 FACTORY_COLOURS = {"Wood": (0.55, 0.36, 0.20), "Rock": (0.45, 0.45, 0.48), "Metal": (0.30, 0.36, 0.46)}
 CARGO_COLOURS = {"Wood": (0.62, 0.42, 0.22), "Rock": (0.60, 0.60, 0.60), "Metal": (0.72, 0.78, 0.86)}
 TRUCK_COLOURS = {"Wood": (0.92, 0.70, 0.22), "Rock": (0.90, 0.45, 0.20), "Metal": (0.30, 0.62, 0.85)}
@@ -268,7 +279,7 @@ def truck_object(factory_path, name, area, position, available):
             "_available": available,
         },
     ]
-    return obj(name, components, [cab] + cargo + fx, position=position)
+    return obj(name, components, [cab] + cargo + fx, position=position, active=available)
 
 
 def factory_object(factory):
@@ -285,20 +296,21 @@ def factory_object(factory):
         obj("Yard", [shape(PLANE, [10, 1, 9], (0.58, 0.55, 0.46), pickable=False)], position=[side * 2, 0.015, 0]),
         obj("Spot", position=[-side * 0.5, 0, -2.5]),
     ]
-    # What a factory panel shows at 1 to 5 stars: the yard fills with sheds and a second chimney.
+    # What a factory panel shows at 1 to 5 stars: sheds fill the back of the yard, away from the plots.
     for n in range(1, 6):
         height = 1.2 + 0.5 * n
         children.append(obj("Stage%d" % n, [shape(BOX, [2.2, height, 2.2], FACTORY_COLOURS[area], center=[0, height / 2, 0],
                                                    pickable=False)],
-                            position=[side * (1.0 + 2.4 * ((n - 1) % 3)), 0, 4.2 + 2.6 * ((n - 1) // 3)], active=False))
+                            position=[side * (1.0 + 2.4 * ((n - 1) % 3)), 0, -4.2 - 2.6 * ((n - 1) // 3)], active=False))
     # Positions are the trucks' own (children of the factory, which stands at the gate).
     for i in range(STARTING_TRUCKS):
         tname = "Truck%d" % (i + 1)
         children.append(truck_object(path, tname, area, [-side * 0.5, 0, 2.5], True))
         trucks.append(path + "/" + tname)
+    # Spares stay switched off, unseen, until the factory takes one (it then stands on the Spot).
     for i in range(SPARE_TRUCKS):
         sname = "Spare%d" % (i + 1)
-        children.append(truck_object(path, sname, area, [side * (1.0 + 1.6 * (i % 3)), 0, -3.5 - 2.6 * (i // 3)], False))
+        children.append(truck_object(path, sname, area, [-side * 0.5, 0, -2.5], False))
         spares.append(path + "/" + sname)
     components = [
         {"type": "LineRenderer", "startWidth": 0.2, "endWidth": 0.2},
@@ -361,8 +373,9 @@ def rewrite_refs(value, old_root, new_root):
     return value
 
 
-def stamp(template, copy_name, parent_path, fields, position=None):
-    """A copy of a template named copy_name under parent_path; fields = {component type: {field: value}}."""
+def stamp(template, copy_name, parent_path, fields, position=None, texts=None):
+    """A copy of a template named copy_name under parent_path; fields = {component type: {field: value}},
+    texts = {path below the copy: the label's text}."""
     root = template["name"]
     o = copy.deepcopy(template)
     o = rewrite_refs_object(o, root, parent_path + "/" + copy_name)
@@ -375,6 +388,16 @@ def stamp(template, copy_name, parent_path, fields, position=None):
         sys.exit("template %s has no component %s on its root" % (root, ", ".join(sorted(missing))))
     if position is not None:
         o.setdefault("transform", {})["position"] = position
+    for path, value in (texts or {}).items():
+        label_object = o
+        for name in path.split("/"):
+            label_object = next((c for c in label_object.get("children", []) if c["name"] == name), None)
+            if label_object is None:
+                sys.exit("template %s has no %s" % (root, path))
+        label_text = next((c for c in label_object.get("components", []) if c["type"] == "Text"), None)
+        if label_text is None:
+            sys.exit("template %s: %s has no Text" % (root, path))
+        label_text["text"] = value
     return o
 
 
@@ -408,7 +431,9 @@ def world_canvas(plots, factories):
                   {"FactoryUI": {"Type": f["area"],
                                  "_target": {"ref": "Town/Factories/%sFactory" % f["area"], "component": "Factory"},
                                  "_canvas": canvas_ref,
-                                 "_stages": ["Town/Factories/%sFactory/Stage%d" % (f["area"], n) for n in range(1, 6)]}})
+                                 "_stages": ["Town/Factories/%sFactory/Stage%d" % (f["area"], n) for n in range(1, 6)]}},
+                  texts={"Root/Active/Title": FACTORY_NAMES[f["area"]],
+                         "Root/Inactive/ShowButton/Label": FACTORY_NAMES[f["area"]]})
             for f in factories
         ]))
     if tooltip:
@@ -433,6 +458,11 @@ def rect(anchor, size, pos, pivot=None):
     if pivot is not None:
         r["pivot"] = pivot
     return r
+
+
+def span(anchor_min, anchor_max, size, pos, pivot):
+    return {"type": "RectTransform", "anchorMin": anchor_min, "anchorMax": anchor_max, "sizeDelta": size,
+            "anchoredPosition": pos, "pivot": pivot}
 
 
 def stretch():
@@ -469,19 +499,60 @@ def call(target, component, method):
 
 
 def quest_slot(name, y):
+    # The count is wide enough for the longest target's "1000000 / 1000000" on one line.
     return obj(name, [rect([0, 1], [640, 120], [20, y], [0, 1]), image((0.12, 0.16, 0.24, 0.9), raycastTarget=False)], [
-        obj("Text", [rect([0, 1], [600, 54], [20, -8], [0, 1]), text("", 32, (1, 1, 1), 3)]),
-        obj("BarBack", [rect([0, 0], [440, 26], [20, 18], [0, 0]), image((0.05, 0.06, 0.08, 1), raycastTarget=False)]),
-        obj("Bar", [rect([0, 0], [440, 26], [20, 18], [0, 0]),
+        obj("Text", [rect([0, 1], [610, 54], [16, -8], [0, 1]), text("", 30, (1, 1, 1), 3)]),
+        obj("BarBack", [rect([0, 0], [310, 26], [16, 18], [0, 0]), image((0.05, 0.06, 0.08, 1), raycastTarget=False)]),
+        obj("Bar", [rect([0, 0], [310, 26], [16, 18], [0, 0]),
                     image((0.35, 0.80, 0.42, 1), imageType=1, fillAmount=0, raycastTarget=False)]),
-        obj("Count", [rect([1, 0], [160, 40], [-20, 12], [1, 0]), text("", 30, (1, 1, 1), 5)]),
+        obj("Count", [rect([1, 0], [290, 40], [-14, 12], [1, 0]), text("", 26, (1, 1, 1), 5)]),
     ])
 
 
-def hud(upgrade_icons):
+SHOP = "Popups/Shop"
+
+
+def shop_popup(upgrade_icons):
+    """The upgrades shop: a popup of its own, over everything like the others."""
+    t = SHOP + "/Panel/Templates/ItemTemplate"
+    item = obj("ItemTemplate", [
+        rect([0.5, 1], [860, 200], [0, -150], [0.5, 1]),
+        image((0.16, 0.22, 0.32, 1)),
+        {"type": "UpgradeItem", "_upgradeButton": {"ref": t + "/Buy", "component": "Button"},
+         "_title": t + "/Title", "_description": t + "/Description", "_price": t + "/Buy/Price", "_icon": t + "/Icon",
+         "_icons": upgrade_icons},
+    ], [
+        obj("Icon", [rect([0, 0.5], [120, 120], [30, 0], [0, 0.5]), image((1, 1, 1, 1), raycastTarget=False)]),
+        label("Title", "", [0, 1], [460, 64], [170, -20], 40, (1, 0.86, 0.45), 3, [0, 1]),
+        label("Description", "", [0, 0], [460, 90], [170, 20], 28, (0.9, 0.92, 0.96), 3, [0, 0]),
+        obj("Buy", [rect([1, 0.5], [200, 110], [-24, 0], [1, 0.5]), image((0.35, 0.80, 0.42, 1)), {"type": "Button"},
+                    {"type": "ButtonClickScaler"}],
+            [label("Price", "", [0.5, 0.5], [190, 100], [0, 0], 40, (0.10, 0.14, 0.12))]),
+    ])
+    return obj("Shop", [
+        stretch(),
+        {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
+        image((0, 0, 0, 0.55)),
+        {"type": "Popup", "_uiGroup": {"ref": SHOP, "component": "CanvasGroup"}},
+    ], [
+        # Tall enough for the one line on top and the hint under it.
+        obj("Panel", [rect([0.5, 0.5], [940, 620], [0, 0]), image((0.08, 0.10, 0.16, 0.96))], [
+            label("Title", "Upgrades", [0.5, 1], [600, 90], [0, -30], 56, (1, 0.86, 0.45), 4, [0.5, 1]),
+            label("Hint", "The cheapest upgrade left is on top", [0.5, 0], [800, 60], [0, 150], 30, (0.8, 0.84, 0.9), 4,
+                  [0.5, 0]),
+            obj("List", [rect([0.5, 1], [900, 360], [0, 0], [0.5, 1])]),
+            # The line the shop copies into the list; never seen itself.
+            obj("Templates", [rect([0.5, 1], [900, 360], [0, 0], [0.5, 1]),
+                              {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [item]),
+            button("Close", "Close", [0.5, 0], [300, 100], [0, 30], [call(SHOP, "Popup", "Hide")], pivot=[0.5, 0]),
+        ]),
+    ])
+
+
+def hud():
     q = "HUD/Quests"
     quests = obj("Quests", [
-        rect([0, 1], [680, 460], [20, -150], [0, 1]),
+        rect([0, 1], [680, 390], [20, -150], [0, 1]),
         {
             "type": "QuestsController",
             "_firstQuestBar": q + "/Quest1/Bar",
@@ -511,48 +582,19 @@ def hud(upgrade_icons):
         quest_slot("Quest2", -260),
     ])
     u = "HUD/Upgrades"
-    item = obj("ItemTemplate", [
-        rect([0.5, 1], [860, 200], [0, -150], [0.5, 1]),
-        image((0.16, 0.22, 0.32, 1)),
-        {"type": "UpgradeItem", "_upgradeButton": {"ref": u + "/Shop/Templates/ItemTemplate/Buy", "component": "Button"},
-         "_title": u + "/Shop/Templates/ItemTemplate/Title", "_description": u + "/Shop/Templates/ItemTemplate/Description",
-         "_price": u + "/Shop/Templates/ItemTemplate/Buy/Price", "_icon": u + "/Shop/Templates/ItemTemplate/Icon", "_icons": upgrade_icons},
-    ], [
-        obj("Icon", [rect([0, 0.5], [120, 120], [30, 0], [0, 0.5]), image((1, 1, 1, 1), raycastTarget=False)]),
-        label("Title", "", [0, 1], [460, 64], [170, -20], 40, (1, 0.86, 0.45), 3, [0, 1]),
-        label("Description", "", [0, 0], [460, 90], [170, 20], 28, (0.9, 0.92, 0.96), 3, [0, 0]),
-        obj("Buy", [rect([1, 0.5], [200, 110], [-24, 0], [1, 0.5]), image((0.35, 0.80, 0.42, 1)), {"type": "Button"},
-                    {"type": "ButtonClickScaler"}],
-            [label("Price", "", [0.5, 0.5], [190, 100], [0, 0], 40, (0.10, 0.14, 0.12))]),
-    ])
-    shop = obj("Shop", [
-        rect([0.5, 0.5], [940, 1000], [0, 0]),
-        {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False},
-        image((0.08, 0.10, 0.16, 0.96)),
-        {"type": "Popup", "_uiGroup": {"ref": u + "/Shop", "component": "CanvasGroup"}},
-    ], [
-        label("Title", "Upgrades", [0.5, 1], [600, 90], [0, -30], 56, (1, 0.86, 0.45), 4, [0.5, 1]),
-        label("Hint", "The cheapest upgrade left is on top", [0.5, 0], [800, 60], [0, 150], 30, (0.8, 0.84, 0.9), 4, [0.5, 0]),
-        obj("List", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1])]),
-        # The line the shop copies into the list; never seen itself.
-        obj("Templates", [rect([0.5, 1], [900, 700], [0, 0], [0.5, 1]),
-                          {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}], [item]),
-        button("Close", "Close", [0.5, 0], [300, 100], [0, 30], [call(u + "/Shop", "Popup", "Hide")], pivot=[0.5, 0]),
-    ])
     upgrades = obj("Upgrades", [
-        rect([0, 0], [1, 1], [0, 0], [0, 0]),
-        {"type": "UpgradesController", "_upgrades": u + "/Shop/List", "_upgradeItemTemplate": u + "/Shop/Templates/ItemTemplate",
+        rect([0, 0], [260, 120], [30, 40], [0, 0]),
+        {"type": "UpgradesController", "_upgrades": SHOP + "/Panel/List", "_upgradeItemTemplate": SHOP + "/Panel/Templates/ItemTemplate",
          "_availableIcon": u + "/ShopButton/Mark"},
     ], [
-        obj("ShopButton", [rect([0, 0], [260, 120], [30, 40], [0, 0]), image((0.95, 0.62, 0.20, 1)),
-                           {"type": "Button", "onClick": [call(u + "/Shop", "Popup", "Show")]}, {"type": "ButtonClickScaler"}], [
+        obj("ShopButton", [stretch(), image((0.95, 0.62, 0.20, 1)),
+                           {"type": "Button", "onClick": [call(SHOP, "Popup", "Show")]}, {"type": "ButtonClickScaler"}], [
             obj("Label", [stretch(), text("Upgrades", 38, (0.12, 0.14, 0.20))]),
             obj("Mark", [rect([1, 1], [44, 44], [0, 0], [0.5, 0.5]), image((0.90, 0.16, 0.14, 1), raycastTarget=False)], [
                 obj("Bang", [stretch(), text("!", 34, (1, 1, 1))])], active=False),
         ]),
-        shop,
     ])
-    top = obj("TopBar", [rect([0.5, 1], [1080, 130], [0, 0], [0.5, 1]), image((0.10, 0.13, 0.20, 0.85), raycastTarget=False)])
+    top = obj("TopBar", [span([0, 1], [1, 1], [0, 130], [0, 0], [0.5, 1]), image((0.10, 0.13, 0.20, 0.85), raycastTarget=False)])
     counters = [
         obj("Coins", [rect([0, 1], [300, 90], [20, -20], [0, 1]), image((0.20, 0.16, 0.08, 0.9), raycastTarget=False)], [
             obj("Icon", [rect([0, 0.5], [60, 60], [14, 0], [0, 0.5]), image((1, 0.80, 0.20, 1), raycastTarget=False)]),
@@ -569,10 +611,11 @@ def hud(upgrade_icons):
     ]
     options = button("OptionsButton", "||", [1, 1], [110, 110], [-20, -10], [call("Popups/OptionsPopup", "OptionsPopup", "Show")],
                      colour=(0.80, 0.84, 0.90, 1), font=44, pivot=[1, 1])
-    plots_done = obj("AreaDone", [rect([0.5, 0], [1, 1], [0, 0])], [
-        button("NextButton", "Area completed!", [0.5, 0], [520, 130], [0, 200],
-               [call("Popups/AreaCompletedPopup", "AreaCompletedPopup", "Show")], colour=(0.35, 0.80, 0.42, 1), font=44,
-               pivot=[0.5, 0], active=False),
+    # Right of the quests, under the area badges: the tutorial's panels take the bottom right.
+    plots_done = obj("AreaDone", [rect([1, 1], [340, 110], [-20, -310], [1, 1])], [
+        button("NextButton", "Area completed!", [0.5, 0.5], [340, 110], [0, 0],
+               [call("Popups/AreaCompletedPopup", "AreaCompletedPopup", "Show")], colour=(0.35, 0.80, 0.42, 1), font=36,
+               active=False),
     ])
     # Each area's badge under the top bar: hidden until the area's tooltip unlocks it.
     areas = obj("Areas", [rect([1, 1], [1, 1], [0, 0], [1, 1])], [
@@ -592,7 +635,8 @@ def toggle(name, y, controller):
     path = "Popups/OptionsPopup/Panel/" + name
     return obj(name, [rect([0.5, 1], [700, 120], [0, y], [0.5, 1]), {"type": "Toggle", "isOn": True}, controller], [
         label("Caption", name, [0, 0.5], [380, 100], [20, 0], 44, (1, 1, 1), 3, [0, 0.5]),
-        obj("Track", [rect([1, 0.5], [180, 80], [-20, 0], [1, 0.5]), image((0.35, 0.80, 0.42, 1)),
+        # The knob's on and off positions are measured from the track's pivot: its middle.
+        obj("Track", [rect([1, 0.5], [180, 80], [-110, 0], [0.5, 0.5]), image((0.35, 0.80, 0.42, 1)),
                       {"type": "ToggleView", "_background": path + "/Track", "_onColor": [0.35, 0.80, 0.42, 1],
                        "_offColor": [0.55, 0.55, 0.58, 1], "_toggle": path + "/Track/Knob", "_onPosition": [45, 0],
                        "_offPosition": [-45, 0]}], [
@@ -601,7 +645,7 @@ def toggle(name, y, controller):
     ])
 
 
-def popups():
+def popups(upgrade_icons):
     o = "Popups/OptionsPopup"
     panel_view = lambda n: o + "/Panel/" + n + "/Track"
     options = obj("OptionsPopup", [
@@ -637,9 +681,11 @@ def popups():
             button("Later", "Later", [0.5, 0], [300, 120], [230, 50], [call(a, "AreaCompletedPopup", "Hide")], pivot=[0.5, 0]),
         ]),
     ])
-    return obj("Popups", [{"type": "Canvas", "sortingOrder": 20},
+    # Over the tutorial (its steps and hand): a shown popup takes every tap, its dimmed backdrop
+    # stops them reaching anything behind it.
+    return obj("Popups", [{"type": "Canvas", "sortingOrder": 30},
                           {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920],
-                           "matchWidthOrHeight": 0.5}], [options, area])
+                           "matchWidthOrHeight": 0.5}], [options, area, shop_popup(upgrade_icons)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -681,8 +727,10 @@ def level_object(plots, factories, roads, tutorial):
 def town_object(plots, factories, roads):
     fog = []
     for area, (z0, z1) in FOG.items():
+        centre = (z0 + z1) / 2
+        ax, ay, az = UNLOCK_ANCHORS[area]
         fog.append(obj(area + "Fog", [shape(BOX, [44, 7, z1 - z0], (0.86, 0.88, 0.92, 0.88), center=[0, 3.5, 0], pickable=False)],
-                       [obj("Anchor", position=[0, 4, 0])], position=[0, 0, (z0 + z1) / 2]))
+                       [obj("Anchor", position=[ax, ay, az - centre])], position=[0, 0, centre]))
     ground = obj("Ground", [shape(PLANE, [140, 1, 170], (0.40, 0.62, 0.32), pickable=False)], position=[0, 0, 40])
     water = obj("Quay", [shape(PLANE, [140, 1, 30], (0.25, 0.45, 0.70), pickable=False)], position=[0, -0.02, -30])
     return obj("Town", None, [
@@ -713,6 +761,21 @@ def camera_view_offset():
     return [0, height, round(-height / math.tan(math.radians(CAMERA["pitch"])), 3)]
 
 
+def reference_screen_point(rig, point):
+    """Where the start camera's lens, moved to `rig`, shows a world point, in reference units (origin
+    bottom-left). The field of view is vertical, so the height share of the screen is the same at any
+    aspect, and a point straight ahead stays in the middle column."""
+    pitch = math.radians(CAMERA["pitch"])
+    dx, dy, dz = (point[i] - rig[i] for i in range(3))
+    depth = -dy * math.sin(pitch) + dz * math.cos(pitch)
+    up = dy * math.cos(pitch) + dz * math.sin(pitch)
+    half = math.tan(math.radians(CAMERA["fov"]) / 2)
+    width, height = REFERENCE
+    x = (dx / (depth * half * width / height) + 1) / 2 * width
+    y = (up / (depth * half) + 1) / 2 * height
+    return [round(x, 1), round(y, 1), 0]
+
+
 def tutorial_object(factories):
     """The tutorial template's copy and the list of its steps, in order (none until it exists)."""
     template = load_template("Tutorial")
@@ -723,21 +786,30 @@ def tutorial_object(factories):
     offset = camera_view_offset()
     wood = next(f for f in factories if f["area"] == "Wood")
     tap = factory_tap_centre(wood)
-    factory_view = [wood["gate_x"] + tap[0] + offset[0], tap[1] + offset[1], wood["z"] + tap[2] + offset[2]]
-    # The camera's targets depend on the town's layout, so they are worked out here.
-    fields = {"FirstConstruction": ("NewConstructionTutorialStep", "_cameraOffset", offset),
-              "FirstFactoryUpgrade": ("UpgradeFactoryTutorialStep", "Position", factory_view)}
+    tap_point = [wood["gate_x"] + tap[0], tap[1], wood["z"] + tap[2]]
+    factory_view = [tap_point[i] + offset[i] for i in range(3)]
+    # The hand points at the first plot's panel over the plot the camera flew to (the second step's
+    # truck goes there too), and then at the factory the camera flew to.
+    site = load_template("ConstructionSite")
+    lift = next(c for c in site["components"] if c["type"] == "ConstructionSite")["_iconOffset"] if site else [0, 0, 0]
+    at_site = reference_screen_point(offset, lift)
+    at_factory = reference_screen_point(factory_view, tap_point)
+    # The camera's targets and the hand's positions depend on the town's layout, so they are worked
+    # out here.
+    fields = {"FirstConstruction": ("NewConstructionTutorialStep", {"_cameraOffset": offset, "_handPosition": at_site}),
+              "FirstTruck": ("ButtonTutorialStep", {"_handPosition": at_site}),
+              "FirstFactoryUpgrade": ("UpgradeFactoryTutorialStep", {"Position": factory_view, "_handPosition": at_factory})}
     steps = []
     for child in copy_.get("children", []):
         if child["name"] == "Steps":
             for step in child.get("children", []):
                 steps.append("Tutorial/Steps/" + step["name"])
                 if step["name"] in fields:
-                    kind, field, value = fields.pop(step["name"])
+                    kind, values = fields.pop(step["name"])
                     component = next((c for c in step.get("components", []) if c["type"] == kind), None)
                     if component is None:
                         sys.exit("the tutorial step %s has no %s" % (step["name"], kind))
-                    component[field] = value
+                    component.update(values)
     if fields:
         sys.exit("the tutorial template has no step %s" % ", ".join(sorted(fields)))
     return copy_, steps
@@ -764,8 +836,8 @@ def build():
         camera_object(),
         town_object(plots, factories, roads),
         world_canvas(plots, factories),
-        hud(upgrade_icons()),
-        popups(),
+        hud(),
+        popups(upgrade_icons()),
     ]
     if tutorial:
         objects.append(tutorial)

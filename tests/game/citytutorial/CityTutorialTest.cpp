@@ -94,7 +94,7 @@ protected:
         return Get<engine::ui::CanvasGroup>("Tutorial/Steps/" + step);
     }
     bool Shown(const std::string& step) const { return Panel(step).BlocksRaycasts(); }
-    bool HandShown() const { return harness.Find("Tutorial/Hand/Picture")->ActiveSelf(); }
+    bool HandShown() const { return harness.Find("Tutorial/Pointer/Hand/Picture")->ActiveSelf(); }
     std::string Label(const std::string& path) const { return Get<engine::ui::Text>(path).GetText(); }
     Factory& WoodFactory() const { return Get<Factory>("Town/Factories/WoodFactory"); }
     Strings Recorded() const {

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Core/GraphManager.h"
+#include "game/Scripts/Core/Truck.h"
 #include "tests/game/content/CityTown.h"
 #include "tests/game/content/LevelStandIns.h"
 
@@ -73,11 +74,11 @@ TEST_F(CitySceneTest, TheHudButtonsOpenThePopupsAndTheShopSellsItsCheapestFirst)
 
     town.Resolve<CoinsController>().Coins() = 100;
     ASSERT_TRUE(harness.Click("HUD/Upgrades/ShopButton"));
-    EXPECT_EQ(alpha("HUD/Upgrades/Shop"), 1.0f);
-    engine::Transform& list = harness.Find("HUD/Upgrades/Shop/List")->transform();
+    EXPECT_EQ(alpha("Popups/Shop"), 1.0f);
+    engine::Transform& list = harness.Find("Popups/Shop/Panel/List")->transform();
     ASSERT_EQ(list.ChildCount(), 10);
     engine::GameObject& top = list.GetChild(list.ChildCount() - 1).gameObject();
-    const auto at = harness.ScreenPositionOf(*harness.Find("HUD/Upgrades/Shop/List/" + top.Name() + "/Buy"));
+    const auto at = harness.ScreenPositionOf(*harness.Find("Popups/Shop/Panel/List/" + top.Name() + "/Buy"));
     ASSERT_TRUE(at.has_value());
     harness.Tap(*at);
     harness.Frames(1);
@@ -108,6 +109,44 @@ TEST_F(CitySceneTest, TheAreaCompletedButtonShowsWhenTheMetalAreaIsBuilt) {
     ASSERT_TRUE(harness.Click("HUD/AreaDone/NextButton"));
     EXPECT_EQ(harness.Find("Popups/AreaCompletedPopup")->GetComponent<engine::ui::CanvasGroup>()->Alpha(),
               1.0f);
+}
+
+// Spare trucks stand switched off, unseen, until a factory takes one; one taken after "Bigger trucks"
+// was bought carries the bigger load like the trucks that were out already.
+TEST_F(CitySceneTest, SpareTrucksAreUnseenUntilTakenAndTakeTheBoughtUpgrades) {
+    ASSERT_TRUE(town.Open()) << harness.LogText();
+    harness.Frames(2);
+    for (FactoryType type : {FactoryType::Wood, FactoryType::Rock, FactoryType::Metal}) {
+        Factory& factory = town.FactoryOf(type);
+        for (int i = 1; i <= 6; ++i) {
+            engine::GameObject* spare =
+                harness.Find("Town/Factories/" + factory.Name() + "/Spare" + std::to_string(i));
+            ASSERT_NE(spare, nullptr);
+            EXPECT_FALSE(spare->ActiveInHierarchy()) << spare->Name() << " of " << factory.Name();
+        }
+    }
+    Factory& wood = town.FactoryOf(FactoryType::Wood);
+    ASSERT_EQ(wood.Trucks().size(), 1u);
+    const int32_t load = wood.Trucks().front()->Capacity();
+
+    town.Resolve<CoinsController>().Coins() = 100;
+    ASSERT_TRUE(harness.Click("HUD/Upgrades/ShopButton"));
+    engine::Transform& list = harness.Find("Popups/Shop/Panel/List")->transform();
+    const std::string top = list.GetChild(list.ChildCount() - 1).gameObject().Name();
+    ASSERT_TRUE(harness.Click("Popups/Shop/Panel/List/" + top + "/Buy"));
+    ASSERT_EQ(town.Coins(), 40) << "bigger trucks bought";
+    ASSERT_TRUE(harness.Click("Popups/Shop/Panel/Close"));
+    EXPECT_EQ(wood.Trucks().front()->Capacity(), load + 2);
+
+    wood.TakeTruckFromPool();
+    ASSERT_EQ(wood.Trucks().size(), 2u);
+    Truck& taken = *wood.Trucks().back();
+    EXPECT_FALSE(taken.gameObject().ActiveInHierarchy()) << "it wakes when it is first sent";
+    for (int frame = 0; frame < 3600 && !taken.gameObject().ActiveInHierarchy(); ++frame) {
+        harness.Frames(1);
+    }
+    ASSERT_TRUE(taken.gameObject().ActiveInHierarchy());
+    EXPECT_EQ(taken.Capacity(), load + 2);
 }
 
 // Every truck's walk ends on the waypoint nearest its target: from each factory's, a path must

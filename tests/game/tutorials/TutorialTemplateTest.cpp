@@ -60,7 +60,7 @@ TEST_F(TutorialTemplateTest, OpensOnItsOwnWithTheStepsInOrderAndEverythingHidden
     ASSERT_NE(truck, nullptr);
     EXPECT_EQ(truck->TargetButton().getOrNull(),
               harness.Find("Tutorial/Steps/FirstTruck/Ok")->GetComponent<engine::ui::Button>());
-    EXPECT_FALSE(harness.Find("Tutorial/Hand/Picture")->ActiveSelf());
+    EXPECT_FALSE(harness.Find("Tutorial/Pointer/Hand/Picture")->ActiveSelf());
     EXPECT_EQ(harness.LogText(), "");
 }
 
