@@ -1,6 +1,7 @@
 #include "engine/json/Json.h"
 
 #include "engine/core/TextFile.h"
+#include "engine/json/OrderedParse.h"
 
 namespace engine::json {
 
@@ -50,10 +51,9 @@ ParseResult Parse(std::string_view text) {
                        " levels (at byte " + std::to_string(at) + ")";
         return result;
     }
-    try {
-        result.Value = Tree::parse(clean);
-    } catch (const Tree::exception& error) {
-        result.Error = error.what();
+    Tree tree;
+    if (ParseOrdered(clean, tree, result.Error)) {
+        result.Value = std::move(tree);
     }
     return result;
 }
