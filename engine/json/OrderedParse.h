@@ -13,7 +13,37 @@
 
 namespace engine::json {
 
+// The deepest nesting of arrays and objects a document may have (the top-level array or object is
+// level 1). Deeper documents are refused, so nothing that walks a parsed tree can run out of stack.
+inline constexpr int MaxDepth = 256;
+
 namespace detail {
+
+// Where the text first opens a level deeper than MaxDepth, or npos. Brackets inside strings do not
+// count; the parser finds any other fault.
+inline std::size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
 
 static_assert(!JSON_DIAGNOSTICS,
               "the ordered tree builder keeps no parent links; build without JSON_DIAGNOSTICS");
@@ -213,11 +243,17 @@ private:
 } // namespace detail
 
 // Parses a whole JSON text into an ordered tree, in time linear in its length; the same tree, and for
-// bad text the same message, as nlohmann::ordered_json::parse gives (see OrderedTreeBuilder). The text
-// is taken as it is: engine::json::Parse decodes it and limits the nesting first. Returns false with
-// the reason in `error` when the text is not JSON.
+// bad text the same message, as nlohmann::ordered_json::parse gives (see OrderedTreeBuilder), except
+// that a text nested deeper than MaxDepth is refused first. The text is taken as it is
+// (engine::json::Parse decodes it first). Returns false with the reason in `error` when the text is
+// not JSON.
 inline bool ParseOrdered(std::string_view text, nlohmann::ordered_json& tree, std::string& error) {
     tree = nlohmann::ordered_json();
+    if (std::size_t at = detail::TooDeepAt(text); at != std::string_view::npos) {
+        error = "the document is nested deeper than " + std::to_string(MaxDepth) + " levels (at byte " +
+                std::to_string(at) + ")";
+        return false;
+    }
     detail::OrderedTreeBuilder builder(tree);
     if (!nlohmann::ordered_json::sax_parse(text, &builder)) {
         error = builder.Error();

@@ -204,8 +204,9 @@ TEST(OrderedParse, LongObjectsWithRepeatedNamesReadAsTheLibraryReadsThem) {
     }
 }
 
-// The header's own entry, as the engine core's preferences use it: the text taken as it is.
-TEST(OrderedParse, ParseOrderedTakesTheTextAsItIs) {
+// The header's own entry, as the engine core's preferences use it: the text taken as it is, its
+// nesting limited as Parse limits it.
+TEST(OrderedParse, ParseOrderedTakesTheTextAsItIsAndLimitsItsNesting) {
     for (const std::string text : {R"({"b":1,"a":2,"b":3})", "[1,", "\xEF\xBB\xBF{}"}) {
         SCOPED_TRACE(text);
         Tree tree;
@@ -220,4 +221,10 @@ TEST(OrderedParse, ParseOrderedTakesTheTextAsItIs) {
             EXPECT_NE(error.find("parse error"), std::string::npos) << error;
         }
     }
+    Tree tree;
+    std::string error;
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(engine::json::ParseOrdered(deep, tree, error));
+    EXPECT_EQ(error, "the document is nested deeper than 256 levels (at byte 260)");
+    EXPECT_TRUE(tree.is_null());
 }
