@@ -9,6 +9,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/json/OrderedParse.h"
 
 namespace engine {
 
@@ -58,8 +59,9 @@ PrefsState& Loaded() {
         state.WriteBlocked = "the file " + what;
         return state;
     }
-    auto parsed = nlohmann::ordered_json::parse(read.Text.value_or(""), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    nlohmann::ordered_json parsed;
+    std::string error;
+    if (!json::ParseOrdered(read.Text.value_or(""), parsed, error) || !parsed.is_object()) {
         Log::Error(Log::Format(
             "[PlayerPrefs] The preferences file '{0}' is broken; starting with empty preferences.",
             path.string()));

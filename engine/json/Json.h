@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/OrderedParse.h"
+
 namespace engine::json {
 
 // A parsed document; objects keep their member order.
@@ -15,10 +17,6 @@ struct ParseResult {
     std::optional<Tree> Value; // empty when the text is not JSON
     std::string Error;         // why, when Value is empty
 };
-
-// The deepest nesting of arrays and objects a document may have (the top-level array or object is
-// level 1). Deeper documents are refused, so nothing that walks a parsed tree can run out of stack.
-inline constexpr int MaxDepth = 256;
 
 // Parses a whole document. Never throws: the text is decoded as engine::TextFile::Decode does (a
 // leading byte-order mark skipped, invalid UTF-8 replaced by U+FFFD); a syntax error, a number out

@@ -129,3 +129,19 @@ TEST_F(PlayerPrefsTest, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
     PlayerPrefs::Reset();
     EXPECT_EQ(PlayerPrefs::GetInt("Key"), 2);
 }
+
+// Nesting deeper than any reader walks safely (the file is written back whole on the next save) is a
+// broken file like any other.
+TEST_F(PlayerPrefsTest, AFileNestedTooDeepIsBrokenAndTheNextSaveIsWhole) {
+    const std::string deep = "{\"Deep\": " + std::string(400000, '[') + std::string(400000, ']') + "}";
+    std::ofstream(PlayerPrefs::FilePath()) << deep;
+    PlayerPrefs::Reset();
+    ScopedLogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("Key", 9), 9);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "is broken"));
+    EXPECT_EQ(Read(PlayerPrefs::FilePath().string() + ".broken"), deep);
+    PlayerPrefs::SetInt("Key", 4);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reset();
+    EXPECT_EQ(PlayerPrefs::GetInt("Key", 9), 4);
+}

@@ -187,6 +187,41 @@ TEST(JsonParse, NestingDeeperThanTheLimitIsRefused) {
     }
 }
 
+// A name given twice in one object keeps the place where it first stood and takes the value it was
+// given last; in long objects too, which are looked up differently from short ones.
+TEST(JsonParse, ARepeatedNameKeepsItsFirstPlaceAndTakesTheLastValue) {
+    std::string members;
+    for (int i = 0; i < 3000; ++i) {
+        members += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    std::string longWritten = "{" + members + R"(,"new":1})";
+    for (auto [from, to] : {std::pair{R"("m0":0,)", R"("m0":[],)"},
+                            {R"("m7":7,)", R"("m7":"late",)"},
+                            {R"("m2999":2999)", R"("m2999":null)"}}) {
+        longWritten.replace(longWritten.find(from), std::string_view(from).size(), to);
+    }
+    struct Case {
+        std::string Text;
+        std::string Written;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"a":1,"a":2,"a":3})", R"({"a":3})"},
+        {R"({"a":{"x":1,"y":2},"b":0,"a":[7]})", R"({"a":[7],"b":0})"},
+        {R"({"a":{"x":1,"x":{"y":1,"y":2}},"b":{"a":5}})", R"({"a":{"x":{"y":2}},"b":{"a":5}})"},
+        {R"([{"k":1,"k":2},{"k":3}])", R"([{"k":2},{"k":3}])"},
+        {R"({"":1,"\u0061":2,"a":3,"":4})", R"({"":4,"a":3})"},
+        {R"({"A":1,"a":2,"A":3})", R"({"A":3,"a":2})"}, // names are matched exactly
+        {"{" + members + R"(,"m7":"late","m2999":null,"new":1,"m0":[]})", longWritten},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Text.substr(0, 60));
+        Writer writer;
+        writer.Value(ParseOk(test.Text));
+        EXPECT_EQ(writer.Text(), test.Written);
+    }
+}
+
 TEST(JsonNode, CheckedConversions) {
     Tree tree = ParseOk(R"({"i":5,"f":5.0,"half":5.5,"big":3000000000,"text":" 12 ","word":"abc","arr":[1],
         "fl":"2.5","huge":3.4028236e38,"fmax":3.40282347E+38,"b":"TRUE","n":null,"kind":"wood, rock","kindNum":2,"kindBad":"Stone"})");
