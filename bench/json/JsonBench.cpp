@@ -31,6 +31,8 @@ using Marrowick::Stonequay::SaveSystem::ConstructionsProgress;
 using Marrowick::Stonequay::SaveSystem::SaveLoadManager;
 
 constexpr int Members = 100000;
+// Saves past 1 MiB are kept aside unread; this one is just under.
+constexpr int SaveMembers = 40000;
 
 // One object in the form of a saved dictionary ("12345":3), about ten bytes a member.
 std::string ObjectOf(int members) {
@@ -108,12 +110,12 @@ BENCHMARK(BM_LibraryOrderedParseAgainstOurs)
     ->Unit(benchmark::kMillisecond);
 
 // The save manager's start (the file read and parsed, its entries listed) and the load of the
-// constructions record, from a save of 100,000 levels; ratio = that / nlohmann::json::parse of the
-// same file's text.
-void BM_SaveLoadOf100000Members(benchmark::State& state) {
+// constructions record, from a save of 40,000 levels (the largest a save may be is 1 MiB); ratio =
+// that / nlohmann::json::parse of the same file's text.
+void BM_SaveLoadOf40000Members(benchmark::State& state) {
     testsupport::TempDir data;
     engine::Application::SetPersistentDataPath(data.Path());
-    const std::string text = leveltest::SavedTown(Members);
+    const std::string text = leveltest::SavedTown(SaveMembers);
     std::filesystem::create_directories(data.Path() / "Saves");
     std::ofstream(data.Path() / "Saves" / "SaveData.json", std::ios::binary) << text;
     Clock::duration load{};
@@ -129,7 +131,7 @@ void BM_SaveLoadOf100000Members(benchmark::State& state) {
         auto reference = nlohmann::json::parse(text);
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(reference);
-        if (levels->ConstructionsLevels.Count() != static_cast<std::size_t>(Members)) {
+        if (levels->ConstructionsLevels.Count() != static_cast<std::size_t>(SaveMembers)) {
             state.SkipWithError("the save did not load");
             return;
         }
@@ -140,27 +142,33 @@ void BM_SaveLoadOf100000Members(benchmark::State& state) {
     Report(state, "save_load_ms", load, "nlohmann_json_parse_ms", theirs);
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_SaveLoadOf100000Members)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLoadOf40000Members)->Unit(benchmark::kMillisecond);
 
 // content/scenes/City.json opened headless, as the game starts, with a saved town of `levels`
-// construction levels; the time until it is ready for its first frame.
+// construction levels; the time until it is ready for its first frame. A save past the size limit is
+// kept aside with one error line.
 Clock::duration OpenTown(int levels) {
     testsupport::SceneHarness harness;
     harness.SetContentRoot(testsupport::SourcePath("content"));
     std::filesystem::create_directories(harness.SavePath().parent_path());
-    std::ofstream(harness.SavePath(), std::ios::binary) << leveltest::SavedTown(levels);
+    const std::string saved = leveltest::SavedTown(levels);
+    std::ofstream(harness.SavePath(), std::ios::binary) << saved;
     const auto t0 = Clock::now();
     const bool opened = harness.OpenScene("City");
     const auto spent = Clock::now() - t0;
-    if (!opened || harness.Log().Count(engine::LogLevel::Error) != 0) {
+    const bool refused = saved.size() > SaveLoadManager::MaxFileBytes;
+    const bool keptAside = std::filesystem::exists(harness.SavePath().string() + ".corrupt");
+    if (!opened || harness.Log().Count(engine::LogLevel::Error) != (refused ? 1 : 0) ||
+        keptAside != refused) {
         std::fprintf(stderr, "bench_json: the town did not open cleanly:\n%s\n", harness.LogText().c_str());
         std::abort();
     }
     return spent;
 }
 
-// The town's start from a valid save of 100,000 construction levels (2 MB); ratio = that / the start
-// from the same save with the town's own 24 plots.
+// The town's start from a valid save of 100,000 construction levels (2 MB, past the save's size limit,
+// so it is kept aside unread and a new town starts); ratio = that / the start from the same save with
+// the town's own 24 plots.
 void BM_TownStartWith100000MemberSave(benchmark::State& state) {
     Clock::duration huge{};
     Clock::duration real{};

@@ -25,7 +25,8 @@ using namespace Marrowick::Stonequay::SaveSystem;
 
 namespace {
 
-constexpr int32_t Constructions = 100000;
+// As large as a save may be read back: far past any real town, under the size limit.
+constexpr int32_t Constructions = 30000;
 
 struct Records {
     std::shared_ptr<GameData> Game;
@@ -83,7 +84,8 @@ TEST_F(SaveTest, AWrittenSaveReadAtTheNextStartIsWrittenAgainByteForByte) {
     Play(played);
     SaveLoadManager::UpdateSaveFile();
     const std::string written = Read(File());
-    ASSERT_GT(written.size(), 1000000u) << "a save of a megabyte or more";
+    ASSERT_GT(written.size(), 500000u) << "a save of half a megabyte or more";
+    ASSERT_LE(written.size(), SaveLoadManager::MaxFileBytes) << "a save the next start reads";
 
     SaveLoadManager::ResetForTests();
     engine::ScopedLogCapture log;
