@@ -37,7 +37,6 @@ GameObject::GameObject(std::string name, Scene& scene) : _scene(&scene) {
     transform->_gameObject = this;
     transform->_woken = true;
     transform->_started = true;
-    transform->_updates = false;
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
@@ -52,10 +51,11 @@ void GameObject::SetActive(bool active) {
     detail::Lifecycle::RefreshActive(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, Component::CloneFunction clone) {
+void GameObject::Attach(std::unique_ptr<Component> component, Component::CloneFunction clone, uint8_t hooks) {
     Component& added = *component;
     added._gameObject = this;
     added._clone = clone;
+    added._hooks = hooks;
     _components.push_back(std::move(component));
     _scene->Register(added);
     if (_activeInHierarchy && !WakeSuspension::Active()) {
@@ -169,11 +169,11 @@ void Lifecycle::AttachCopy(GameObject& copy, const Component& original) {
     }
     if (GameObject::CopyComponent) {
         if (std::unique_ptr<Component> made = GameObject::CopyComponent(original)) {
-            copy.Attach(std::move(made), original._clone);
+            copy.Attach(std::move(made), original._clone, original._hooks);
             return;
         }
     }
-    copy.Attach(original._clone(original), original._clone);
+    copy.Attach(original._clone(original), original._clone, original._hooks);
 }
 
 void Lifecycle::Wake(Component& component) {
