@@ -204,10 +204,27 @@ void Lifecycle::Refresh(GameObject& object, bool parentActive, std::vector<GameO
     }
 }
 
+namespace {
+// The objects each (nested) RefreshActive turned on, kept between calls so that switching objects
+// on allocates nothing once the lists have grown. Wakes may switch objects on again from inside.
+std::vector<std::unique_ptr<std::vector<GameObject*>>> turnedOnLists;
+size_t turnedOnDepth = 0;
+} // namespace
+
 void Lifecycle::RefreshActive(GameObject& root) {
     const Transform* parent = root._transform->_parent;
     bool parentActive = parent == nullptr || parent->gameObject()._activeInHierarchy;
-    std::vector<GameObject*> turnedOn;
+    if (turnedOnDepth == turnedOnLists.size()) {
+        turnedOnLists.push_back(std::make_unique<std::vector<GameObject*>>());
+    }
+    std::vector<GameObject*>& turnedOn = *turnedOnLists[turnedOnDepth];
+    turnedOn.clear();
+    struct Nested {
+        Nested() { ++turnedOnDepth; }
+        ~Nested() { --turnedOnDepth; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+    } nested;
     Refresh(root, parentActive, turnedOn);
     bool wake = !WakeSuspension::Active();
     for (GameObject* object : turnedOn) {
