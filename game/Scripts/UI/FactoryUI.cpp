@@ -14,7 +14,6 @@
 #include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/UI/PanelViews.h"
-#include "game/Scripts/Utils/NumberFormatter.h"
 #include "game/Scripts/Utils/PurchaseFeedback.h"
 
 namespace {
@@ -234,19 +233,17 @@ void FactoryUI::UpdateVisuals() {
 
     char buffer[64];
     if (_populationController != nullptr) {
-        PanelViews::SetLabel(_population,
-                             NumberFormatter::ToShortString(_populationController->Population().Value(), 1));
+        PanelViews::SetLabel(_population, _populationText.Of(_populationController->Population().Value()));
     }
     if (_coinsController != nullptr) {
-        PanelViews::SetLabel(_coins, NumberFormatter::ToShortString(_coinsController->Coins().Value(), 1));
+        PanelViews::SetLabel(_coins, _coinsText.Of(_coinsController->Coins().Value()));
     }
     PanelViews::SetLabel(_level, Format(buffer, "{0} lvl", level));
     std::string kind = ToString(Type);
     std::transform(kind.begin(), kind.end(), kind.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     PanelViews::SetLabel(
-        _reward, Format(buffer, "{0}/{1}",
-                        NumberFormatter::ToShortString(_factoryController->GetIncome(Type), 1), kind));
+        _reward, Format(buffer, "{0}/{1}", _rewardText.Of(_factoryController->GetIncome(Type)), kind));
     PanelViews::SetLabel(_trucks, Format(buffer, "x{0}", factory.TrucksCount()));
     if (_factoryController->IsMax(Type)) {
         PanelViews::SetLabel(_buttonText, "Max Lvl");

@@ -29,6 +29,7 @@
 #include "game/Scripts/UI/MoveSignal.h"
 #include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/WorldAnchor.h"
+#include "game/Scripts/Utils/ShortNumberText.h"
 
 class Factory;
 
@@ -132,4 +133,7 @@ private:
     engine::ui::ListenerHandle _hideListener = 0;
     engine::Ref<engine::ui::RectTransform> _canvasRect;
     MissingReferenceWarnings _warnings;
+    ShortNumberText _populationText;
+    ShortNumberText _coinsText;
+    ShortNumberText _rewardText;
 };
