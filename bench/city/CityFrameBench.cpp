@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "engine/di/SceneContext.h"
 #include "game/Scripts/Core/CoinsController.h"
 #include "game/Scripts/Core/PopulationController.h"
+#include "game/Scripts/Core/Truck.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -40,6 +42,50 @@ engine::di::Container* TownContainer(const testsupport::SceneHarness& harness) {
     return context != nullptr ? context->GetContainer() : nullptr;
 }
 
+// Every truck's trip, to tell the frames in which one starts, changes leg or ends (they may
+// allocate: a path, a wait, a sound) from the steady ones: a truck changes its target or state,
+// or starts to drive from a standstill.
+class Fleet {
+public:
+    explicit Fleet(const engine::Scene& scene) {
+        for (const auto& object : scene.Objects()) {
+            if (Truck* truck = object->GetComponent<Truck>()) {
+                _trucks.push_back({truck, StateOf(*truck)});
+            }
+        }
+    }
+    // True when a trip event happened since the last call.
+    bool Moved() {
+        bool moved = false;
+        for (Tracked& tracked : _trucks) {
+            const State now = StateOf(*tracked.Vehicle);
+            const bool driving = now.Position != tracked.Last.Position;
+            moved = moved || now.Flags != tracked.Last.Flags || now.Target != tracked.Last.Target ||
+                    (driving && !tracked.Driving);
+            tracked.Driving = driving;
+            tracked.Last = now;
+        }
+        return moved;
+    }
+
+private:
+    struct State {
+        int Flags = 0;
+        const ConstructionObject* Target = nullptr;
+        engine::Vector3 Position{0.0f};
+    };
+    struct Tracked {
+        Truck* Vehicle = nullptr;
+        State Last;
+        bool Driving = false;
+    };
+    static State StateOf(const Truck& truck) {
+        return {(truck.Available() ? 1 : 0) | (truck.IsActive() ? 2 : 0) | (truck.HasResource() ? 4 : 0),
+                truck.CurrentTarget(), truck.transform().Position()};
+    }
+    std::vector<Tracked> _trucks;
+};
+
 void CityFrame(benchmark::State& state) {
     testsupport::SceneHarness harness(1, Step);
     if (!OpenTown(harness, state.range(0))) {
@@ -47,19 +93,29 @@ void CityFrame(benchmark::State& state) {
         return;
     }
     harness.Seconds(60.0); // started, trucks on their way, panels filled
+    Fleet fleet(harness.ActiveScene());
     const int64_t before = benchsupport::Allocations();
     int64_t quietFrames = 0;
+    int64_t steadyFrames = 0;
+    int64_t steadyAllocations = 0;
     for (auto _ : state) {
         const int64_t frameStart = benchsupport::Allocations();
         engine::FrameLoop::RunFrame(Step);
-        quietFrames += benchsupport::Allocations() == frameStart ? 1 : 0;
+        const int64_t made = benchsupport::Allocations() - frameStart;
+        quietFrames += made == 0 ? 1 : 0;
+        if (!fleet.Moved()) {
+            ++steadyFrames;
+            steadyAllocations += made;
+        }
     }
     const double frames = static_cast<double>(state.iterations());
     const int64_t allocations = benchsupport::Allocations() - before;
     state.counters["allocations/frame"] = static_cast<double>(allocations) / frames;
-    // Allocations come with the events of a trip (its start, a walk's path); frames where trucks
-    // only drive allocate nothing.
     state.counters["allocation-free frames %"] = 100.0 * static_cast<double>(quietFrames) / frames;
+    // Allocations come with the events of a trip (its start, a leg's path, its end); frames in
+    // which no truck changes its trip state should allocate nothing.
+    state.counters["steady frames %"] = 100.0 * static_cast<double>(steadyFrames) / frames;
+    state.counters["allocations in steady frames"] = static_cast<double>(steadyAllocations);
     if (engine::di::Container* container = TownContainer(harness)) {
         // Shows the town did play while it was measured.
         state.counters["coins"] = static_cast<double>(container->Resolve<CoinsController>().Coins().Value());
