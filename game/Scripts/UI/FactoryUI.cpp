@@ -1,11 +1,13 @@
 #include "game/Scripts/UI/FactoryUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 
 #include <fmt/format.h>
 
+#include "engine/core/Culture.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TargetTweens.h"
 #include "engine/tween/Tweens.h"
@@ -14,6 +16,7 @@
 #include "game/Scripts/Core/Factory.h"
 #include "game/Scripts/Core/QuestProgress.h"
 #include "game/Scripts/UI/PanelViews.h"
+#include "game/Scripts/Utils/NumberFormatter.h"
 #include "game/Scripts/Utils/PurchaseFeedback.h"
 
 namespace {
@@ -238,17 +241,25 @@ void FactoryUI::UpdateVisuals() {
     if (_coinsController != nullptr) {
         PanelViews::SetLabel(_coins, _coinsText.Of(_coinsController->Coins().Value()));
     }
-    PanelViews::SetLabel(_level, Format(buffer, "{0} lvl", level));
-    std::string kind = ToString(Type);
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    PanelViews::SetLabel(
-        _reward, Format(buffer, "{0}/{1}", _rewardText.Of(_factoryController->GetIncome(Type)), kind));
-    PanelViews::SetLabel(_trucks, Format(buffer, "x{0}", factory.TrucksCount()));
+    PanelViews::SetLabel(_level, _levelText.Of({level}, [&] { return Format(buffer, "{0} lvl", level); }));
+    const int64_t income = _factoryController->GetIncome(Type);
+    const std::array<int64_t, 3> rewardKey{income, static_cast<int64_t>(Type),
+                                           engine::Culture::DecimalSeparator()};
+    PanelViews::SetLabel(_reward, _rewardText.Of(rewardKey, [&] {
+        std::string kind = ToString(Type);
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return Format(buffer, "{0}/{1}", NumberFormatter::ToShortString(income, 1), kind);
+    }));
+    const auto trucks = factory.TrucksCount();
+    PanelViews::SetLabel(_trucks, _trucksText.Of({static_cast<int64_t>(trucks)},
+                                                 [&] { return Format(buffer, "x{0}", trucks); }));
     if (_factoryController->IsMax(Type)) {
         PanelViews::SetLabel(_buttonText, "Max Lvl");
     } else {
-        PanelViews::SetLabel(_buttonText, Format(buffer, "{0}", _factoryController->GetPrice(Type)));
+        const auto price = _factoryController->GetPrice(Type);
+        PanelViews::SetLabel(_buttonText, _priceText.Of({static_cast<int64_t>(price)},
+                                                        [&] { return Format(buffer, "{0}", price); }));
     }
     if (engine::ui::Button* upgrade = _upgradeButton.getOrNull()) {
         upgrade->SetInteractable(_factoryController->CanIncreaseLevel(Type));

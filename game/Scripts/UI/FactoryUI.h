@@ -27,6 +27,7 @@
 #include "game/Scripts/Core/PopulationController.h"
 #include "game/Scripts/Core/ProgressionController.h"
 #include "game/Scripts/UI/MoveSignal.h"
+#include "game/Scripts/UI/PanelViews.h"
 #include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/WorldAnchor.h"
 #include "game/Scripts/Utils/ShortNumberText.h"
@@ -135,5 +136,8 @@ private:
     MissingReferenceWarnings _warnings;
     ShortNumberText _populationText;
     ShortNumberText _coinsText;
-    ShortNumberText _rewardText;
+    PanelViews::NumbersText<1> _levelText;
+    PanelViews::NumbersText<3> _rewardText;
+    PanelViews::NumbersText<1> _trucksText;
+    PanelViews::NumbersText<1> _priceText;
 };
