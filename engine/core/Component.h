@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,8 @@ template <class... Ts> struct Requires {};
 //              (synchronously: inside AddComponent, or inside the SetActive(true) that activates it;
 //              when a scene opens, after every object of the scene was created and composed)
 //   Start      once, in the frame after it woke (or was switched on), before its first Update
-//   Update / LateUpdate   every frame while its object is active in the hierarchy
+//   Update / LateUpdate   every frame while its object is active in the hierarchy (only a type
+//              that overrides one is visited for it: the scene lists them when they are added)
 //   OnDestroy  when it is removed at the end of the frame, only if it woke
 // A component destroyed before it started gets no Start and no Update.
 //
@@ -87,6 +90,30 @@ private:
 
     using CloneFunction = std::unique_ptr<Component> (*)(const Component&);
 
+    // The frame hooks a type overrides, so a scene visits only the components that have them.
+    enum Hook : uint8_t { UpdateHook = 1, LateUpdateHook = 2, FocusHook = 4 };
+    // A hook named through T that is still Component's own is not overridden; one that T or a base
+    // between declares is (also when it is private there, and so not visible here).
+    template <class T> static constexpr uint8_t HooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!requires {
+                          { &T::Update } -> std::same_as<void (Component::*)()>;
+                      }) {
+            hooks |= UpdateHook;
+        }
+        if constexpr (!requires {
+                          { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+                      }) {
+            hooks |= LateUpdateHook;
+        }
+        if constexpr (!requires {
+                          { &T::OnApplicationFocus } -> std::same_as<void (Component::*)(bool)>;
+                      }) {
+            hooks |= FocusHook;
+        }
+        return hooks;
+    }
+
     GameObject* _gameObject = nullptr;
     CloneFunction _clone = nullptr;
     std::unique_ptr<CancellationTokenSource> _destroySource;
@@ -97,7 +124,7 @@ private:
     bool _destroyRequested = false;
     bool _removed = false;
     bool _ended = false;
-    bool _updates = true;
+    uint8_t _hooks = 0;
 };
 
 } // namespace engine

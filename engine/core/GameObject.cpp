@@ -37,7 +37,6 @@ GameObject::GameObject(std::string name, Scene& scene) : _scene(&scene) {
     transform->_gameObject = this;
     transform->_woken = true;
     transform->_started = true;
-    transform->_updates = false;
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
@@ -52,10 +51,11 @@ void GameObject::SetActive(bool active) {
     detail::Lifecycle::RefreshActive(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, Component::CloneFunction clone) {
+void GameObject::Attach(std::unique_ptr<Component> component, Component::CloneFunction clone, uint8_t hooks) {
     Component& added = *component;
     added._gameObject = this;
     added._clone = clone;
+    added._hooks = hooks;
     _components.push_back(std::move(component));
     _scene->Register(added);
     if (_activeInHierarchy && !WakeSuspension::Active()) {
@@ -169,11 +169,11 @@ void Lifecycle::AttachCopy(GameObject& copy, const Component& original) {
     }
     if (GameObject::CopyComponent) {
         if (std::unique_ptr<Component> made = GameObject::CopyComponent(original)) {
-            copy.Attach(std::move(made), original._clone);
+            copy.Attach(std::move(made), original._clone, original._hooks);
             return;
         }
     }
-    copy.Attach(original._clone(original), original._clone);
+    copy.Attach(original._clone(original), original._clone, original._hooks);
 }
 
 void Lifecycle::Wake(Component& component) {
@@ -204,10 +204,27 @@ void Lifecycle::Refresh(GameObject& object, bool parentActive, std::vector<GameO
     }
 }
 
+namespace {
+// The objects each (nested) RefreshActive turned on, kept between calls so that switching objects
+// on allocates nothing once the lists have grown. Wakes may switch objects on again from inside.
+std::vector<std::unique_ptr<std::vector<GameObject*>>> turnedOnLists;
+size_t turnedOnDepth = 0;
+} // namespace
+
 void Lifecycle::RefreshActive(GameObject& root) {
     const Transform* parent = root._transform->_parent;
     bool parentActive = parent == nullptr || parent->gameObject()._activeInHierarchy;
-    std::vector<GameObject*> turnedOn;
+    if (turnedOnDepth == turnedOnLists.size()) {
+        turnedOnLists.push_back(std::make_unique<std::vector<GameObject*>>());
+    }
+    std::vector<GameObject*>& turnedOn = *turnedOnLists[turnedOnDepth];
+    turnedOn.clear();
+    struct Nested {
+        Nested() { ++turnedOnDepth; }
+        ~Nested() { --turnedOnDepth; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+    } nested;
     Refresh(root, parentActive, turnedOn);
     bool wake = !WakeSuspension::Active();
     for (GameObject* object : turnedOn) {

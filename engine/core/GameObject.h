@@ -72,7 +72,7 @@ public:
         }
         auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T& result = *component;
-        Attach(std::move(component), &CloneOf<T>);
+        Attach(std::move(component), &CloneOf<T>, Component::HooksOf<T>());
         return result;
     }
 
@@ -178,7 +178,7 @@ private:
         }
     }
 
-    void Attach(std::unique_ptr<Component> component, Component::CloneFunction clone);
+    void Attach(std::unique_ptr<Component> component, Component::CloneFunction clone, uint8_t hooks);
     [[noreturn]] static void ThrowDuplicate(const std::type_info& type);
     [[noreturn]] static void ThrowNotCopyable(const std::type_info& type);
     [[noreturn]] void ThrowRemoved() const;

@@ -26,13 +26,19 @@ public:
 
     std::size_t Count() const { return _entries.size(); }
     bool Empty() const { return _entries.empty(); }
-    bool ContainsKey(const K& key) const { return _index.find(key) != _index.end(); }
+    bool ContainsKey(const K& key) const { return Find(key) != nullptr; }
 
-    V* Find(const K& key) {
-        auto it = _index.find(key);
-        return it == _index.end() ? nullptr : &_entries[it->second].second;
-    }
+    V* Find(const K& key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
     const V* Find(const K& key) const {
+        // A few entries are found sooner by looking at each than by hashing.
+        if (_entries.size() <= LinearFindLimit) {
+            for (const auto& entry : _entries) {
+                if (entry.first == key) {
+                    return &entry.second;
+                }
+            }
+            return nullptr;
+        }
         auto it = _index.find(key);
         return it == _index.end() ? nullptr : &_entries[it->second].second;
     }
@@ -108,6 +114,8 @@ public:
     bool operator==(const OrderedMap& other) const { return _entries == other._entries; }
 
 private:
+    static constexpr std::size_t LinearFindLimit = 8;
+
     V& Append(const K& key, V value) {
         _index.emplace(key, _entries.size());
         _entries.emplace_back(key, std::move(value));

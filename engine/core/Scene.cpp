@@ -12,7 +12,9 @@ Scene::Scene(std::string name, int buildIndex, int64_t handle)
 
 Scene::~Scene() {
     _loaded = false;
-    _updated.clear();
+    _updating.clear();
+    _lateUpdating.clear();
+    _focusing.clear();
     _startQueue.clear();
     _startBatch.clear();
     // Children before parents is not needed: destructors never reach other objects.
@@ -41,8 +43,14 @@ size_t Scene::RootCount() const {
 }
 
 void Scene::Register(Component& component) {
-    if (component._updates) {
-        _updated.push_back(&component);
+    if ((component._hooks & Component::UpdateHook) != 0) {
+        _updating.push_back(&component);
+    }
+    if ((component._hooks & Component::LateUpdateHook) != 0) {
+        _lateUpdating.push_back(&component);
+    }
+    if ((component._hooks & Component::FocusHook) != 0) {
+        _focusing.push_back(&component);
     }
 }
 
@@ -97,9 +105,9 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    size_t count = _updated.size();
+    size_t count = _updating.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _updated[i];
+        Component* component = _updating[i];
         if (component != nullptr && component->_started && !component->_destroyRequested &&
             component->_gameObject->_activeInHierarchy) {
             detail::Lifecycle::CallUpdate(*component);
@@ -108,9 +116,9 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunLateUpdates() {
-    size_t count = _updated.size();
+    size_t count = _lateUpdating.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _updated[i];
+        Component* component = _lateUpdating[i];
         if (component != nullptr && component->_started && !component->_destroyRequested &&
             component->_gameObject->_activeInHierarchy) {
             detail::Lifecycle::CallLateUpdate(*component);
@@ -119,9 +127,9 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::SendFocus(bool hasFocus) {
-    size_t count = _updated.size();
+    size_t count = _focusing.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _updated[i];
+        Component* component = _focusing[i];
         if (component != nullptr && component->_woken && !component->_destroyRequested &&
             component->_gameObject->_activeInHierarchy) {
             detail::Lifecycle::CallFocus(*component, hasFocus);
@@ -205,8 +213,10 @@ void Scene::RemoveDestroyed() {
         return;
     }
     // Nothing below calls into game code: unlink, then free.
-    _updated.erase(std::remove_if(_updated.begin(), _updated.end(), [](Component* c) { return c->_removed; }),
-                   _updated.end());
+    for (std::vector<Component*>* list : {&_updating, &_lateUpdating, &_focusing}) {
+        list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->_removed; }),
+                    list->end());
+    }
     for (Component* component : dyingComponents) {
         GameObject& object = *component->_gameObject;
         if (!object._removed) {

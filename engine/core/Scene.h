@@ -47,6 +47,9 @@ public:
     void TearDown();
 
     bool HasPendingDestroy() const { return !_pendingDestroy.empty(); }
+    // How many components get Update and LateUpdate calls (while their object is active).
+    size_t UpdatingCount() const { return _updating.size(); }
+    size_t LateUpdatingCount() const { return _lateUpdating.size(); }
 
 private:
     friend class GameObject;
@@ -64,9 +67,11 @@ private:
     bool _loaded = true;
     bool _tornDown = false;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    // Components that get frame calls, in the order they were added; removed ones become null.
-    std::vector<Component*> _updated;
-    size_t _updatedHoles = 0;
+    // Components that override Update, LateUpdate or OnApplicationFocus, each in the order they
+    // were added.
+    std::vector<Component*> _updating;
+    std::vector<Component*> _lateUpdating;
+    std::vector<Component*> _focusing;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Component>> _startBatch;
     std::vector<Component*> _pendingDestroy;

@@ -6,6 +6,9 @@
 // clockwise when looking along the axis: +90 degrees about +y takes forward (+z) to right (+x).
 // Angles in this API are degrees unless a name says otherwise.
 
+#include <cstring>
+#include <type_traits>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,6 +29,13 @@ inline constexpr Vector3 Forward{0.0f, 0.0f, 1.0f};
 
 inline Quaternion QuaternionIdentity() {
     return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// Equal bit for bit (a NaN equals itself, -0 differs from 0): for skipping work whose result
+// would be exactly what was there.
+template <class T> bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 float Magnitude(Vector3 v);

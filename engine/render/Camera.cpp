@@ -88,6 +88,15 @@ void Camera::SetFieldOfView(float degrees) {
     _fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
 }
 
+float Camera::HalfHeight() const {
+    if (!_halfHeightMade || !SameBits(_halfHeightOf, _fieldOfView)) {
+        _halfHeight = HalfHeightAtUnitDepth(_fieldOfView);
+        _halfHeightOf = _fieldOfView;
+        _halfHeightMade = true;
+    }
+    return _halfHeight;
+}
+
 float Camera::Aspect() const {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }
@@ -97,7 +106,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
     Vector3 local = Inverse(t.Rotation()) * (worldPoint - t.Position());
     float depth = local.z;
     float divisor = std::fabs(depth) < 1e-6f ? (depth < 0.0f ? -1e-6f : 1e-6f) : depth;
-    float halfHeight = HalfHeightAtUnitDepth(_fieldOfView);
+    float halfHeight = HalfHeight();
     float ndcX = local.x / (divisor * halfHeight * Aspect());
     float ndcY = local.y / (divisor * halfHeight);
     return Vector3((ndcX + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),

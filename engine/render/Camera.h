@@ -64,8 +64,13 @@ protected:
     void Awake() override;
 
 private:
+    // tan(FieldOfView / 2), kept for the last field of view: world panels convert points every frame.
+    float HalfHeight() const;
     bool _mainTag = false;
     float _fieldOfView = 60.0f;
+    mutable float _halfHeightOf = 0.0f;
+    mutable float _halfHeight = 0.0f;
+    mutable bool _halfHeightMade = false;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     engine::Color _backgroundColor{0.45f, 0.62f, 0.80f, 1.0f};

@@ -10,9 +10,16 @@
 
 namespace engine::ui {
 
+// Made canvases count as a change before they wake: a rectangle may have found none on the object.
+Canvas::Canvas() {
+    UiComponent::Changed();
+}
+
 Canvas::Canvas(const Canvas& other)
     : Component(other), _renderMode(other._renderMode), _worldCamera(other._worldCamera),
-      _sortingOrder(other._sortingOrder) {}
+      _sortingOrder(other._sortingOrder) {
+    UiComponent::Changed();
+}
 
 Canvas::~Canvas() {
     Registry<Canvas>::Remove(this);
@@ -36,12 +43,34 @@ float ScaleOf(const CanvasScaler* scaler) {
 }
 } // namespace
 
+void Canvas::FindOwn() const {
+    // Something found may be on its way out (its removal is what changes the version).
+    if (_ownFound && _ownVersion == UiComponent::Version() &&
+        (_ownRect == nullptr || !_ownRect->IsRemoved()) && (_scaler == nullptr || !_scaler->IsRemoved())) {
+        return;
+    }
+    _ownRect = gameObject().GetComponent<RectTransform>();
+    _scaler = gameObject().GetComponent<CanvasScaler>();
+    _ownVersion = UiComponent::Version();
+    _ownFound = true;
+}
+
+RectTransform* Canvas::OwnRect() const {
+    FindOwn();
+    return _ownRect;
+}
+
+const CanvasScaler* Canvas::Scaler() const {
+    FindOwn();
+    return _scaler;
+}
+
 float Canvas::ScaleFactor() const {
-    return ScaleOf(gameObject().GetComponent<CanvasScaler>());
+    return ScaleOf(Scaler());
 }
 
 Vector2 Canvas::Size() const {
-    return SizeWith(gameObject().GetComponent<CanvasScaler>());
+    return SizeWith(Scaler());
 }
 
 Vector2 Canvas::SizeWith(const CanvasScaler* scaler) const {
@@ -50,6 +79,10 @@ Vector2 Canvas::SizeWith(const CanvasScaler* scaler) const {
 }
 
 bool Canvas::IsRoot() const {
+    // The rectangle on this object finds the parent's, as the layout does.
+    if (const RectTransform* rect = OwnRect()) {
+        return rect->ParentRect() == nullptr;
+    }
     Transform* parent = transform().Parent();
     return parent == nullptr || parent->gameObject().GetComponent<RectTransform>() == nullptr;
 }
@@ -58,8 +91,8 @@ void Canvas::Sync() {
     if (!IsRoot()) {
         return;
     }
-    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) {
-        Place(*rect, gameObject().GetComponent<CanvasScaler>());
+    if (RectTransform* rect = OwnRect()) {
+        Place(*rect, Scaler());
     }
 }
 

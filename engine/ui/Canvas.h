@@ -29,7 +29,7 @@ public:
     using RequiredComponents = engine::Requires<RectTransform>;
     static constexpr bool DisallowMultiple = true;
 
-    Canvas() = default;
+    Canvas();
     Canvas(const Canvas& other);
     ~Canvas() override;
 
@@ -63,6 +63,16 @@ protected:
     void Awake() override;
 
 private:
+    // The rectangle and scaler on its object, kept until a UI component, canvas or scaler is made
+    // or destroyed.
+    RectTransform* OwnRect() const;
+    const CanvasScaler* Scaler() const;
+    void FindOwn() const;
+
+    mutable RectTransform* _ownRect = nullptr;
+    mutable const CanvasScaler* _scaler = nullptr;
+    mutable uint64_t _ownVersion = 0;
+    mutable bool _ownFound = false;
     ui::RenderMode _renderMode = ui::RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     int32_t _sortingOrder = 0;

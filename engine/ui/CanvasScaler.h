@@ -35,6 +35,15 @@ private:
     Vector2 _referenceResolution{1080.0f, 1920.0f};
     float _match = 0.0f;
     float _constantScaleFactor = 1.0f;
+    // The last factor worked out for a screen, asked for by every world panel every frame.
+    struct Worked {
+        Vector2 Screen{0.0f};
+        Vector2 Reference{0.0f};
+        float Match = 0.0f;
+        float Factor = 1.0f;
+        bool Made = false;
+    };
+    mutable Worked _worked;
 };
 
 } // namespace engine::ui

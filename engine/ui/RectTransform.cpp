@@ -6,9 +6,24 @@
 
 namespace engine::ui {
 
-RectTransform* RectTransform::ParentRect() const {
-    Transform* parent = transform().Parent();
-    return parent != nullptr ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+bool RectTransform::LookupsStand() const {
+    // Something found may be on its way out (its removal is what changes the version).
+    return _found.Made && _found.UiVersion == UiComponent::Version() &&
+           _found.HierarchyVersion == Transform::HierarchyVersion() &&
+           (_found.Parent == nullptr || !_found.Parent->IsRemoved()) &&
+           (_found.OwnCanvas == nullptr || !_found.OwnCanvas->IsRemoved());
+}
+
+const RectTransform::Found& RectTransform::Lookups() const {
+    if (!LookupsStand()) {
+        Transform* parent = transform().Parent();
+        _found.Parent = parent != nullptr ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+        _found.OwnCanvas = gameObject().GetComponent<Canvas>();
+        _found.UiVersion = UiComponent::Version();
+        _found.HierarchyVersion = Transform::HierarchyVersion();
+        _found.Made = true;
+    }
+    return _found;
 }
 
 Canvas* RectTransform::RootCanvas() const {
@@ -16,7 +31,7 @@ Canvas* RectTransform::RootCanvas() const {
     while (RectTransform* parent = root->ParentRect()) {
         root = parent;
     }
-    return root->gameObject().GetComponent<Canvas>();
+    return root->Lookups().OwnCanvas;
 }
 
 namespace {
@@ -25,7 +40,8 @@ Vector2 SizeOf(const RectTransform& rect) {
     if (RectTransform* parent = rect.ParentRect()) {
         return rect.SizeIn(SizeOf(*parent));
     }
-    if (Canvas* canvas = rect.gameObject().GetComponent<Canvas>()) {
+    // A root's canvas is the one on its own object.
+    if (Canvas* canvas = rect.RootCanvas()) {
         return canvas->Size();
     }
     return rect.SizeDelta();
@@ -157,12 +173,12 @@ Rect RectTransform::GetRect() const {
     return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+void RectTransform::PlaceFromRoot() const {
     if (Canvas* canvas = RootCanvas()) {
         canvas->Sync();
     }
     // Every rectangle from the root down must stand where its layout puts it.
-    std::array<const RectTransform*, 64> chain{};
+    std::array<const RectTransform*, 64> chain;
     size_t count = 0;
     for (const RectTransform* at = this; at != nullptr && count < chain.size(); at = at->ParentRect()) {
         chain[count++] = at;
@@ -170,6 +186,10 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     for (size_t i = count; i-- > 0;) {
         chain[i]->Refresh();
     }
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    PlaceFromRoot();
     Rect rect = GetRect();
     const Transform& t = transform();
     return {t.TransformPoint(Vector3(rect.X, rect.Y, 0.0f)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/mat4x4.hpp>
 
@@ -55,13 +56,16 @@ public:
 
     // The rectangle in its own local space, relative to its pivot.
     Rect GetRect() const;
+    // Places the root canvas and every rectangle from the root down to this one for the current
+    // screen, as the world corners and screen conversions need them.
+    void PlaceFromRoot() const;
     // World-space corners: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetWorldCorners() const;
     // The smallest screen rectangle around the corners (for elements under a screen-space canvas).
     Rect ScreenRect() const;
 
     // The parent's RectTransform, or nullptr for a root.
-    RectTransform* ParentRect() const;
+    RectTransform* ParentRect() const { return Lookups().Parent; }
     // The root canvas above (or on) this element, or nullptr.
     Canvas* RootCanvas() const;
 
@@ -71,6 +75,24 @@ public:
     Vector2 SizeIn(Vector2 parentSize) const { return parentSize * (_anchorMax - _anchorMin) + _sizeDelta; }
 
 private:
+    // The parent's rectangle and the canvas on this object, kept until a UI component, canvas or
+    // scaler is made or destroyed or the hierarchy changes (a copy looks them up afresh).
+    struct Found {
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) {
+            Made = false;
+            return *this;
+        }
+        RectTransform* Parent = nullptr;
+        Canvas* OwnCanvas = nullptr;
+        uint64_t UiVersion = 0;
+        uint64_t HierarchyVersion = 0;
+        bool Made = false;
+    };
+    const Found& Lookups() const;
+    bool LookupsStand() const;
+
     Vector2 AnchorReference(Vector2 parentSize, Vector2 parentPivot) const;
     void ParentFrame(Vector2& size, Vector2& pivot) const;
     void Adopt(Vector2 reference) const;
@@ -85,6 +107,7 @@ private:
     // The local x/y last written to the Transform; a different value there was written by someone else.
     mutable Vector2 _writtenLocal{0.0f, 0.0f};
     mutable bool _hasWritten = false;
+    mutable Found _found;
 };
 
 } // namespace engine::ui

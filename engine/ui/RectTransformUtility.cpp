@@ -9,7 +9,7 @@ namespace engine::ui {
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                               const Camera* camera, Vector2& localPoint) {
-    rect.GetWorldCorners(); // places the canvas and every rectangle above for the current screen
+    rect.PlaceFromRoot();
     const Transform& t = rect.transform();
     Vector3 scale = t.LossyScale();
     if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) {

@@ -5,6 +5,7 @@ Run from the repository root after changing the layout or a template under conte
 
     python3 scripts/town/make_city.py            # writes content/scenes/City.json
     python3 scripts/town/make_city.py --check    # exits 1 when the committed file is stale
+    python3 scripts/town/make_city.py --size 10 --out /tmp/City.json   # a town ten times the size
 
 The town runs north along one main street: the wood area first (nearest the camera), then the
 rock area and the metal area, each with its factory on a side street. Every plot and factory has
@@ -855,11 +856,37 @@ def render(scene):
     return json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
 
 
+def grow_town(size):
+    """Makes the town `size` times as big, for benchmarks: each area gets `size` times its rows of
+    plots (further along the street, the later areas, their factories and fog moved on) and each
+    factory `size` times its starting trucks."""
+    global AREAS, FOG, STREET_END, STARTING_TRUCKS
+    if size == 1:
+        return
+    grown, fog, shift = [], {}, 0
+    for area, rows, (x, z), colours in AREAS:
+        step = rows[1] - rows[0] if len(rows) > 1 else STREET_STEP
+        added = len(rows) * (size - 1)
+        more = [rows[-1] + step * (i + 1) for i in range(added)]
+        grown.append((area, [r + shift for r in rows + more], (x, z + shift), colours))
+        if area in FOG:
+            z0, z1 = FOG[area]
+            fog[area] = (z0 + shift, z1 + shift + step * added)
+        shift += step * added
+    AREAS, FOG = grown, fog
+    STREET_END += shift
+    STARTING_TRUCKS *= size
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="exit 1 when the committed City.json differs")
     parser.add_argument("--out", default=OUT)
+    parser.add_argument("--size", type=int, default=1, help="times as many plots and trucks (default 1)")
     args = parser.parse_args()
+    if args.size < 1:
+        parser.error("--size must be at least 1")
+    grow_town(args.size)
     text_ = render(build())
     if args.check:
         with open(args.out, encoding="utf-8") as f:

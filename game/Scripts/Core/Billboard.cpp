@@ -1,7 +1,6 @@
 #include "game/Scripts/Core/Billboard.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/Vector.h"
 
 void Billboard::Start() {
     _mainCamera = engine::Ref<engine::Camera>(engine::Camera::Main());
@@ -12,9 +11,20 @@ void Billboard::LateUpdate() {
     if (camera == nullptr) {
         return;
     }
-    const engine::Vector3 forward = transform().Position() - camera->transform().Position();
+    engine::Transform& t = transform();
+    const engine::Vector3 forward = t.Position() - camera->transform().Position();
     if (engine::SqrMagnitude(forward) < 1e-12f) {
         return; // standing on the camera: no direction to face
     }
-    transform().SetRotation(engine::LookRotation(forward, engine::Vectors::Up));
+    const engine::Quaternion parent =
+        t.Parent() != nullptr ? t.Parent()->Rotation() : engine::QuaternionIdentity();
+    if (_turned && engine::SameBits(forward, _turnedForward) && engine::SameBits(parent, _turnedParent) &&
+        engine::SameBits(t.LocalRotation(), _turnedLocal)) {
+        return;
+    }
+    t.SetRotation(engine::LookRotation(forward, engine::Vectors::Up));
+    _turned = true;
+    _turnedForward = forward;
+    _turnedParent = parent;
+    _turnedLocal = t.LocalRotation();
 }

@@ -1,12 +1,10 @@
 #include "game/Scripts/UI/ConstructionSite.h"
 
 #include <algorithm>
-
-#include <fmt/format.h>
+#include <charconv>
 
 #include "engine/core/Log.h"
 #include "game/Scripts/UI/PanelViews.h"
-#include "game/Scripts/Utils/NumberFormatter.h"
 
 namespace {
 
@@ -29,10 +27,13 @@ KindState StateOf(const ConstructionObject& target, FactoryType kind) {
     return state;
 }
 
+// "<received>/<need>".
 void SetCount(const engine::Ref<engine::ui::Text>& label, const KindState& state) {
     char buffer[32];
-    const auto result = fmt::format_to_n(buffer, sizeof(buffer), "{0}/{1}", state.Received, state.Need);
-    PanelViews::SetLabel(label, std::string_view(buffer, std::min(result.size, sizeof(buffer))));
+    char* end = std::to_chars(buffer, buffer + 12, state.Received).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, end + 12, state.Need).ptr;
+    PanelViews::SetLabel(label, std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
 } // namespace
@@ -266,5 +267,5 @@ void ConstructionSite::UpdateReward(const ConstructionObject& target) {
         PanelViews::SetLabel(_reward, "");
         return;
     }
-    PanelViews::SetLabel(_reward, NumberFormatter::ToShortString(row->Reward, 1));
+    PanelViews::SetLabel(_reward, _rewardText.Of(row->Reward));
 }

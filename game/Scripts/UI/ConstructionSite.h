@@ -20,6 +20,7 @@
 #include "game/Scripts/UI/MoveSignal.h"
 #include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/WorldAnchor.h"
+#include "game/Scripts/Utils/ShortNumberText.h"
 
 // The panel pinned over one construction: while the construction is a current job, the kind of job,
 // what it needs and has received of each resource, which resources have a truck on the way, the
@@ -94,4 +95,5 @@ private:
 
     engine::Ref<engine::ui::RectTransform> _canvasRect;
     MissingReferenceWarnings _warnings;
+    ShortNumberText _rewardText;
 };

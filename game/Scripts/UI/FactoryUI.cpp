@@ -1,11 +1,13 @@
 #include "game/Scripts/UI/FactoryUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 
 #include <fmt/format.h>
 
+#include "engine/core/Culture.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TargetTweens.h"
 #include "engine/tween/Tweens.h"
@@ -234,24 +236,30 @@ void FactoryUI::UpdateVisuals() {
 
     char buffer[64];
     if (_populationController != nullptr) {
-        PanelViews::SetLabel(_population,
-                             NumberFormatter::ToShortString(_populationController->Population().Value(), 1));
+        PanelViews::SetLabel(_population, _populationText.Of(_populationController->Population().Value()));
     }
     if (_coinsController != nullptr) {
-        PanelViews::SetLabel(_coins, NumberFormatter::ToShortString(_coinsController->Coins().Value(), 1));
+        PanelViews::SetLabel(_coins, _coinsText.Of(_coinsController->Coins().Value()));
     }
-    PanelViews::SetLabel(_level, Format(buffer, "{0} lvl", level));
-    std::string kind = ToString(Type);
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    PanelViews::SetLabel(
-        _reward, Format(buffer, "{0}/{1}",
-                        NumberFormatter::ToShortString(_factoryController->GetIncome(Type), 1), kind));
-    PanelViews::SetLabel(_trucks, Format(buffer, "x{0}", factory.TrucksCount()));
+    PanelViews::SetLabel(_level, _levelText.Of({level}, [&] { return Format(buffer, "{0} lvl", level); }));
+    const int64_t income = _factoryController->GetIncome(Type);
+    const std::array<int64_t, 3> rewardKey{income, static_cast<int64_t>(Type),
+                                           engine::Culture::DecimalSeparator()};
+    PanelViews::SetLabel(_reward, _rewardText.Of(rewardKey, [&] {
+        std::string kind = ToString(Type);
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return Format(buffer, "{0}/{1}", NumberFormatter::ToShortString(income, 1), kind);
+    }));
+    const auto trucks = factory.TrucksCount();
+    PanelViews::SetLabel(_trucks, _trucksText.Of({static_cast<int64_t>(trucks)},
+                                                 [&] { return Format(buffer, "x{0}", trucks); }));
     if (_factoryController->IsMax(Type)) {
         PanelViews::SetLabel(_buttonText, "Max Lvl");
     } else {
-        PanelViews::SetLabel(_buttonText, Format(buffer, "{0}", _factoryController->GetPrice(Type)));
+        const auto price = _factoryController->GetPrice(Type);
+        PanelViews::SetLabel(_buttonText, _priceText.Of({static_cast<int64_t>(price)},
+                                                        [&] { return Format(buffer, "{0}", price); }));
     }
     if (engine::ui::Button* upgrade = _upgradeButton.getOrNull()) {
         upgrade->SetInteractable(_factoryController->CanIncreaseLevel(Type));

@@ -27,8 +27,10 @@
 #include "game/Scripts/Core/PopulationController.h"
 #include "game/Scripts/Core/ProgressionController.h"
 #include "game/Scripts/UI/MoveSignal.h"
+#include "game/Scripts/UI/PanelViews.h"
 #include "game/Scripts/UI/TooltipBackgroundView.h"
 #include "game/Scripts/UI/WorldAnchor.h"
+#include "game/Scripts/Utils/ShortNumberText.h"
 
 class Factory;
 
@@ -133,4 +135,10 @@ private:
     engine::ui::ListenerHandle _hideListener = 0;
     engine::Ref<engine::ui::RectTransform> _canvasRect;
     MissingReferenceWarnings _warnings;
+    ShortNumberText _populationText;
+    ShortNumberText _coinsText;
+    PanelViews::NumbersText<1> _levelText;
+    PanelViews::NumbersText<3> _rewardText;
+    PanelViews::NumbersText<1> _trucksText;
+    PanelViews::NumbersText<1> _priceText;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,5 +41,25 @@ inline void SetFill(const engine::Ref<engine::ui::Image>& image, float amount) {
         target->SetFillAmount(amount);
     }
 }
+
+// A label's text made from a few numbers, made again only when they change: panels refresh the
+// same numbers every frame.
+template <size_t N> class NumbersText {
+public:
+    // `make` gives the text for these numbers (anything a string can be assigned from).
+    template <class Make> const std::string& Of(const std::array<int64_t, N>& numbers, Make&& make) {
+        if (!_made || numbers != _numbers) {
+            _text.assign(make());
+            _numbers = numbers;
+            _made = true;
+        }
+        return _text;
+    }
+
+private:
+    std::array<int64_t, N> _numbers{};
+    std::string _text;
+    bool _made = false;
+};
 
 } // namespace PanelViews

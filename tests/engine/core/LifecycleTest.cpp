@@ -33,6 +33,25 @@ protected:
     void OnApplicationFocus(bool hasFocus) override { Seen.push_back(hasFocus); }
 };
 
+// Frame hooks gained and inherited along a chain of types: none on the base, Update (private)
+// on the next, inherited by the last; LateUpdate alone on another.
+class Still : public Component {};
+class Mover : public Still {
+public:
+    int Updates = 0;
+
+private:
+    void Update() override { ++Updates; }
+};
+class MoverCopy : public Mover {};
+class Follower : public Component {
+public:
+    int LateUpdates = 0;
+
+protected:
+    void LateUpdate() override { ++LateUpdates; }
+};
+
 } // namespace
 
 TEST_F(EngineTest, LifecycleOrderAcrossWakeStartUpdateDestroy) {
@@ -120,4 +139,36 @@ TEST_F(EngineTest, FocusReachesActiveComponentsOnly) {
     EXPECT_EQ(on.Seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(off.Seen.empty());
     EXPECT_EQ(events, 2);
+}
+
+TEST_F(EngineTest, OnlyComponentsThatOverrideAFrameHookAreVisitedForIt) {
+    Scene& scene = SceneManager::GetActiveScene();
+    GameObject& object = GameObject::Create("Object");
+    object.AddComponent<Still>();
+    object.AddComponent<Focus>();
+    EXPECT_EQ(scene.UpdatingCount(), 0u);
+    EXPECT_EQ(scene.LateUpdatingCount(), 0u);
+
+    auto& mover = GameObject::Create("Mover").AddComponent<Mover>();
+    auto& inherited = GameObject::Create("Other").AddComponent<MoverCopy>();
+    auto& follower = object.AddComponent<Follower>();
+    object.AddComponent<Recorder>(&journal, "r");
+    EXPECT_EQ(scene.UpdatingCount(), 3u);     // Mover, MoverCopy, Recorder
+    EXPECT_EQ(scene.LateUpdatingCount(), 2u); // Follower, Recorder
+    Frames(2);
+    EXPECT_EQ(mover.Updates, 2);
+    EXPECT_EQ(inherited.Updates, 2);
+    EXPECT_EQ(follower.LateUpdates, 2);
+
+    // A copy keeps its hooks; what is destroyed leaves the lists at the end of its frame.
+    auto& copy = Instantiate(mover);
+    copy.Updates = 0;
+    EXPECT_EQ(scene.UpdatingCount(), 4u);
+    Destroy(inherited);
+    Destroy(follower);
+    Frames(2);
+    EXPECT_EQ(copy.Updates, 2);
+    EXPECT_EQ(scene.UpdatingCount(), 3u);
+    EXPECT_EQ(scene.LateUpdatingCount(), 1u);
+    EXPECT_EQ(mover.Updates, 4);
 }

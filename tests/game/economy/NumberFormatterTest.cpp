@@ -1,7 +1,9 @@
 #include "game/Scripts/Utils/NumberFormatter.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,30 @@ TEST(NumberFormatterTest, TrimsZerosOnlyBehindTheSeparator) {
     EXPECT_EQ(NumberFormatter::ToShortString(1999, 0), "2K");
     EXPECT_EQ(NumberFormatter::ToShortString(1230, 3), "1.23K");
     EXPECT_EQ(NumberFormatter::ToShortString(1001, 2), "1K");
+}
+
+struct TableRow {
+    int64_t Number;
+    int32_t Decimals;
+    char Separator;
+    const char* Text;
+};
+
+const TableRow Table[] = {
+#include "tests/game/economy/NumberFormatterTable.inc"
+};
+
+TEST(NumberFormatterTest, KeepsEveryResultOfTheTable) {
+    int wrong = 0;
+    for (const TableRow& row : Table) {
+        engine::ScopedCulture culture(row.Separator);
+        const std::string text = NumberFormatter::ToShortString(row.Number, row.Decimals);
+        if (text != row.Text && ++wrong <= 20) {
+            ADD_FAILURE() << row.Number << " with " << row.Decimals << " decimals ('" << row.Separator
+                          << "'): " << text << ", was " << row.Text;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << std::size(Table);
 }
 
 TEST(NumberFormatterTest, UsesTheCulturesDecimalSeparator) {
