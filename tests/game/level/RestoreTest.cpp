@@ -16,6 +16,7 @@
 #include "game/Scripts/Core/ProgressionController.h"
 #include "game/Scripts/SaveSystem/SaveLoadManager.h"
 #include "tests/game/level/LevelFixture.h"
+#include "tests/game/level/SavedTown.h"
 
 namespace leveltest {
 namespace {
@@ -31,83 +32,8 @@ std::string Levels(int32_t level) {
     return text;
 }
 
-// A town in the second chapter with the rock area open, as the game writes it.
 std::string MidGame(int32_t woodRow, int32_t lastFactory, int32_t level) {
-    return R"({
-  "SaveObjects": [
-    {
-      "Key": "game_save",
-      "Obj": {
-        "Coins": 123456,
-        "Population": 789,
-        "FirstLogin": false,
-        "TutorialIndex": 0,
-        "CurrentLocation": 3,
-        "CurrentBattle": 0
-      }
-    },
-    {
-      "Key": "upgrades_save",
-      "Obj": {
-        "AppliedUpgrades": [
-          9,
-          10
-        ]
-      }
-    },
-    {
-      "Key": "factory_progress_save",
-      "Obj": {
-        "Progress": {
-          "Wood": )" +
-           std::to_string(woodRow) + R"(,
-          "Rock": 3,
-          "Metal": 0
-        },
-        "LastFactory": )" +
-           std::to_string(lastFactory) + R"(
-      }
-    },
-    {
-      "Key": "quests_progress_save",
-      "Obj": {
-        "CurrentChapter": 2,
-        "CurrentMilestone": 3,
-        "Progress": {
-          "UpgradeFactoryWood": 2.5
-        },
-        "CompletedQuests": [
-          1,
-          2
-        ]
-      }
-    },
-    {
-      "Key": "tutorials_progress_save",
-      "Obj": {
-        "CompletedTutorials": [
-          "add_first_truck_tutorial"
-        ]
-      }
-    },
-    {
-      "Key": "constructions_progress_save",
-      "Obj": {
-        "ConstructionsLevels": {
-)" + Levels(level) +
-           R"(        }
-      }
-    },
-    {
-      "Key": "options_save",
-      "Obj": {
-        "MusicOn": false,
-        "SoundsOn": true,
-        "HapticOn": false
-      }
-    }
-  ]
-})";
+    return MidGameSave(woodRow, lastFactory, Levels(level));
 }
 
 TEST_F(LevelTest, ARestoredMidGameTownHasEveryValueBackAndSavingAgainChangesNothing) {

@@ -1,20 +1,15 @@
 #pragma once
 
-// A saved town of any size, for the large-save test and bench/json.
+// Saved towns for the restore tests and bench/json.
 
+#include <cstdint>
 #include <string>
 
 namespace leveltest {
 
-// A town in the second chapter as the game writes it, with `constructions` construction levels: its
-// plots 1..6 at level 3, the rest of its 24 at 0, then plots it does not have (levels 0..3).
-inline std::string SavedTown(int constructions) {
-    std::string levels;
-    for (int id = 1; id <= constructions; ++id) {
-        const int level = id <= 6 ? 3 : id <= 24 ? 0 : id % 4;
-        levels += "          \"" + std::to_string(id) + "\": " + std::to_string(level) +
-                  (id < constructions ? ",\n" : "\n");
-    }
+// A town in the second chapter with the rock area open, as the game writes it: the wood factory at
+// `woodRow`, the unlocked areas `lastFactory`, and `levels` the lines of its construction levels.
+inline std::string MidGameSave(int32_t woodRow, int32_t lastFactory, const std::string& levels) {
     return R"({
   "SaveObjects": [
     {
@@ -41,11 +36,13 @@ inline std::string SavedTown(int constructions) {
       "Key": "factory_progress_save",
       "Obj": {
         "Progress": {
-          "Wood": 12,
+          "Wood": )" +
+           std::to_string(woodRow) + R"(,
           "Rock": 3,
           "Metal": 0
         },
-        "LastFactory": 5
+        "LastFactory": )" +
+           std::to_string(lastFactory) + R"(
       }
     },
     {
@@ -88,6 +85,18 @@ inline std::string SavedTown(int constructions) {
     }
   ]
 })";
+}
+
+// The mid-game town with `constructions` construction levels: its plots 1..6 at level 3, the rest of
+// its 24 at 0, then plots it does not have (levels 0..3).
+inline std::string SavedTown(int constructions) {
+    std::string levels;
+    for (int id = 1; id <= constructions; ++id) {
+        const int level = id <= 6 ? 3 : id <= 24 ? 0 : id % 4;
+        levels += "          \"" + std::to_string(id) + "\": " + std::to_string(level) +
+                  (id < constructions ? ",\n" : "\n");
+    }
+    return MidGameSave(12, 5, levels);
 }
 
 } // namespace leveltest
