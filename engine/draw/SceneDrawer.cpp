@@ -369,6 +369,12 @@ void SceneDrawer::FillQuad(const SDL_FPoint (&corners)[4], SDL_Color color) {
 }
 
 void SceneDrawer::DrawCanvas() {
+    // A burst on a world object belongs to the world: under every canvas, so an open popup covers it.
+    for (const UiParticleEffect* effect : _particles) {
+        if (effect->gameObject().GetComponent<ui::RectTransform>() == nullptr) {
+            DrawParticles(*effect);
+        }
+    }
     // Drawn after the frame's updates: the pointer step of the next frame hits what this shows.
     for (const ui::UiElement& element : ui::CanvasLayout::BuildForDrawing()) {
         if (element.Target == nullptr || element.GroupAlpha <= 0.0f) {
@@ -386,7 +392,9 @@ void SceneDrawer::DrawCanvas() {
         }
     }
     for (const UiParticleEffect* effect : _particles) {
-        DrawParticles(*effect);
+        if (effect->gameObject().GetComponent<ui::RectTransform>() != nullptr) {
+            DrawParticles(*effect);
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/Screen.h"
+#include "engine/render/UiParticleEffect.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/CanvasGroup.h"
@@ -226,6 +227,37 @@ TEST_F(DrawTest, AGroupAtAlphaZeroDrawsNothing) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A burst on a world object is part of the world, so the canvas covers it (an open popup hides a
+// truck's sparks); a burst on a UI element shows over the canvas.
+TEST_F(DrawTest, AWorldBurstIsDrawnUnderTheCanvasAndAUiBurstOverIt) {
+    constexpr Color Spark{1.0f, 0.85f, 0.3f, 1.0f};
+    for (const bool onUi : {false, true}) {
+        SCOPED_TRACE(onUi ? "on a UI element" : "on a world object");
+        Open(&DemoScene::Build);
+        Named("Hint").GetComponent<ui::CanvasGroup>()->SetAlpha(1.0f);
+        const Vector2 centre = ScreenRectOf("HintBox").Center();
+        GameObject& burst = GameObject::Create("Burst", SceneManager::GetActiveScene());
+        if (onUi) {
+            burst.transform().SetParent(&Named("HintBox").transform(), false);
+            auto& rect = burst.AddComponent<ui::RectTransform>();
+            rect.SetAnchorMin({0.5f, 0.5f});
+            rect.SetAnchorMax({0.5f, 0.5f});
+            rect.SetPivot({0.5f, 0.5f});
+            rect.SetAnchoredPosition({0.0f, 0.0f});
+        } else {
+            burst.transform().SetPosition(Camera::Main()->ScreenPointToRay(centre).GetPoint(5.0f));
+        }
+        auto& effect = burst.AddComponent<UiParticleEffect>();
+        effect.SetDuration(10.0f);
+        FrameLoop::RunFrame(1.0 / 60.0);
+        effect.Play();
+        // The spark to the right of the centre, at the burst's first radius.
+        const float radius = 40.0f * static_cast<float>(Height) / 1920.0f;
+        EXPECT_TRUE(
+            Near(Render(centre + Vector2(radius, 0.0f)), onUi ? Spark : DemoScene::Hint, 4.0f / 255.0f));
     }
 }
 
