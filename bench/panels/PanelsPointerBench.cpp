@@ -79,18 +79,27 @@ std::optional<Vector2> OpenTown(testsupport::SceneHarness& harness) {
                              : Vector2{540, 960};
 }
 
-void BM_PanelsPointerStep(benchmark::State& state) {
-    testsupport::SceneHarness harness;
+// Opens the town with a finger held on a plot panel's button; false (the row skipped) when the town
+// did not open cleanly.
+bool OpenWithFingerDown(testsupport::SceneHarness& harness, MouseTouchSource& mouse,
+                        benchmark::State& state) {
     const std::optional<Vector2> opened = OpenTown(harness);
     if (!opened) {
         state.SkipWithError("the town did not open cleanly (see the log above)");
+        return false;
+    }
+    Input::SetSource(&mouse);
+    mouse.SetMousePosition(*opened);
+    mouse.SetButton(0, true);
+    return true;
+}
+
+void BM_PanelsPointerStep(benchmark::State& state) {
+    testsupport::SceneHarness harness;
+    MouseTouchSource mouse;
+    if (!OpenWithFingerDown(harness, mouse, state)) {
         return;
     }
-    const Vector2 finger = *opened;
-    MouseTouchSource mouse;
-    Input::SetSource(&mouse);
-    mouse.SetMousePosition(finger);
-    mouse.SetButton(0, true);
     ui::EventSystem& events = ui::EventSystem::Instance();
     Input::Update();
     events.OnPointerEvents(); // the press; the measured steps hold it
@@ -107,16 +116,10 @@ BENCHMARK(BM_PanelsPointerStep);
 
 void BM_PanelsFrame(benchmark::State& state) {
     testsupport::SceneHarness harness;
-    const std::optional<Vector2> opened = OpenTown(harness);
-    if (!opened) {
-        state.SkipWithError("the town did not open cleanly (see the log above)");
+    MouseTouchSource mouse;
+    if (!OpenWithFingerDown(harness, mouse, state)) {
         return;
     }
-    const Vector2 finger = *opened;
-    MouseTouchSource mouse;
-    Input::SetSource(&mouse);
-    mouse.SetMousePosition(finger);
-    mouse.SetButton(0, true);
     for (int i = 0; i < 10; ++i) {
         FrameLoop::RunFrame(Step); // warm: every panel has refreshed and been placed
     }
